@@ -1,0 +1,77 @@
+#pragma once
+// Binds the program to the Parvela library at run time and owns the program-wide utility
+// objects created from it.
+#include "intf_Parvela.h"
+#include "intf_Taskman.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <typeindex>
+
+// An abstract class used as a key: its identity and its name (for messages and export names).
+struct TClassRef {
+    std::type_index type;
+    QString name;
+    bool operator==(const TClassRef& other) const { return type == other.type; }
+};
+QString ClassNameOf(const std::type_info& type); // "TOptions" for class TOptions
+template <class T>
+TClassRef ClassOf() {
+    return {std::type_index(typeid(T)), ClassNameOf(typeid(T))};
+}
+
+// A function without parameters returning a new object (the shape of Parvela's exports).
+using TConstructor = std::function<void*()>;
+
+class EModuleLoadError : public Exception {
+    using Exception::Exception;
+};
+class EProcAddressError : public Exception {
+    using Exception::Exception;
+};
+
+class TModuleManager {
+public:
+    TModuleManager();
+    ~TModuleManager(); // unloads Parvela when it is loaded
+
+    void RegisterClassConstructor(const TClassRef& AClass, TConstructor AConstructor);
+    // Loads the module (resolved through the path configuration) and registers its export;
+    // an empty export name means "Create" + the class name without its leading T.
+    void RegisterClassConstructor(const TClassRef& AClass, const QString& AModuleName,
+                                  const QString& AConstructorName);
+    void RegisterStandardModules();
+
+    void* CreateObject(const TClassRef& AClass) const;
+    template <class T>
+    T* CreateObject() const {
+        return static_cast<T*>(CreateObject(ClassOf<T>()));
+    }
+
+    // The library's file name on this platform ("Parvela.dll" on Windows).
+    static QString ParvelaModuleName();
+
+private:
+    template <class T>
+    void RegisterExport(const QString& AModuleName, const QString& AExportName);
+
+    QString FProductName;
+    QHash<std::type_index, std::pair<QString, TConstructor>> FConstructors;
+};
+
+// Program-wide objects, valid between ModuleManagerStartup and ModuleManagerShutdown.
+// Read them; never free them.
+extern TModuleManager* gModuleManager;
+extern TStringUtils* gStringUtils;
+extern TFolderUtils* gFolderUtils;
+extern TFileUtils* gFileUtils;
+extern TPathUtils* gPathUtils;
+extern TRegistryUtils* gRegistryUtils;
+extern TSystemUtils* gSystemUtils;
+
+// Loads Parvela and creates the six objects, in order. Errors propagate.
+void ModuleManagerStartup();
+// Frees the six objects, then the manager, which unloads the library.
+void ModuleManagerShutdown();
