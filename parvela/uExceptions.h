@@ -29,6 +29,11 @@ class PARVELA_SHARED EArgumentError : public Exception {
     using Exception::Exception;
 };
 
+// A document that is not well-formed XML: the parser's message with the file name and position.
+class PARVELA_SHARED EXmlError : public Exception {
+    using Exception::Exception;
+};
+
 // A failed call of the operating system, with its message.
 class PARVELA_SHARED ESystemError : public Exception {
 public:
