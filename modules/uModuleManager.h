@@ -54,9 +54,6 @@ public:
     static QString ParvelaModuleName();
 
 private:
-    template <class T>
-    void RegisterExport(const QString& AModuleName, const QString& AExportName);
-
     QString FProductName;
     QHash<std::type_index, std::pair<QString, TConstructor>> FConstructors;
 };

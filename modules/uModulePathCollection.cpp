@@ -1,0 +1,110 @@
+#include "uModulePathCollection.h"
+
+#include "Registry.h"
+#include "System.h"
+#include "uExceptions.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Text of the first child element named AName, when it holds nothing but text.
+QString ChildText(const QDomElement& AParent, const QString& AName) {
+    const QDomElement child = AParent.firstChildElement(AName);
+    if (child.isNull())
+        return {};
+    for (QDomNode n = child.firstChild(); !n.isNull(); n = n.nextSibling())
+        if (!n.isText())
+            return {};
+    return child.text();
+}
+
+} // namespace
+
+bool StrToBool(const QString& AText) {
+    const QString text = AText.trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const qlonglong number = text.toLongLong(&ok);
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(AText));
+    return number != 0;
+}
+
+TModulePathCollection::TModulePathCollection(const QString& AProductName)
+    : FProduct(AProductName) {}
+
+QString TModulePathCollection::GetModulePath(const QString& AModuleName) const {
+    return FPaths.value(AModuleName.toLower(), AModuleName);
+}
+
+void TModulePathCollection::AddModulePath(const QString& AModuleName, const QString& APath) {
+    FPaths.insert(AModuleName.toLower(), APath);
+}
+
+TModulePathCollectionXML::TModulePathCollectionXML(const QString& AProductName)
+    : TModulePathCollection(AProductName) {
+    LoadPaths();
+}
+
+QString TModulePathCollectionXML::ConfigurationFile(const QString& AProductName) {
+    const std::string keyPath =
+        QStringLiteral("Software\\Ovalith\\%1").arg(AProductName).toStdString();
+    const auto key = os::SystemRegistry().Open(os::RegRoot::CurrentUser, keyPath,
+                                               os::RegAccess::Read);
+    if (!key)
+        return {};
+    // Only a plain string value counts.
+    const auto value = key->ReadValue("Paths");
+    if (!value || value->type != os::RegType::String)
+        return {};
+    return QString::fromStdString(std::get<std::string>(value->data));
+}
+
+void TModulePathCollectionXML::LoadPaths() {
+    const QString fileName = ConfigurationFile(FProduct);
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return;
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ESystemError(QStringLiteral("Cannot open the path configuration %1: %2")
+                               .arg(fileName, file.errorString()),
+                           static_cast<int>(file.error()));
+    QDomDocument document;
+    QString error;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(&file, &error, &line, &column))
+        throw EXmlError(QStringLiteral("%1 (line %2, column %3): %4")
+                            .arg(fileName)
+                            .arg(line)
+                            .arg(column)
+                            .arg(error));
+
+    // A document without a PathConfig element configures nothing.
+    const QDomElement config = document.firstChildElement(QStringLiteral("PathConfig"));
+    if (config.isNull())
+        return;
+
+    const QString delimiter(QChar::fromLatin1(os::PathDelimiter()));
+    FRootFolder = ChildText(config, QStringLiteral("RootFolder"));
+    if (!FRootFolder.endsWith(delimiter))
+        FRootFolder += delimiter;
+
+    for (QDomElement entry = config.firstChildElement(); !entry.isNull();
+         entry = entry.nextSiblingElement()) {
+        const QString moduleName = ChildText(entry, QStringLiteral("ModuleName")).trimmed();
+        if (moduleName.isEmpty())
+            continue;
+        QString path = ChildText(entry, QStringLiteral("Path")).trimmed();
+        if (!StrToBool(ChildText(entry, QStringLiteral("AbsolutePath"))))
+            path = FRootFolder + path;
+        AddModulePath(moduleName, path);
+    }
+}
