@@ -1,0 +1,118 @@
+#include "uIpProfiles.h"
+
+#include "uExceptions.h"
+
+#include <algorithm>
+
+namespace {
+
+[[noreturn]] void IndexError(int AIndex) {
+    throw EArgumentError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+}
+
+} // namespace
+
+// TIpAdapters
+
+TIpAdapter* TIpAdapters::Items(int AIndex) const {
+    if (AIndex < 0 || AIndex >= Count())
+        IndexError(AIndex);
+    return FAdapters[std::size_t(AIndex)].get();
+}
+
+void TIpAdapters::Add(std::unique_ptr<TIpAdapter> AAdapter) {
+    if (AAdapter)
+        FAdapters.push_back(std::move(AAdapter));
+}
+
+void TIpAdapters::Clear() { FAdapters.clear(); }
+
+TIpAdapter* TIpAdapters::FindByGUID(const QString& AGUID) const {
+    for (const auto& adapter : FAdapters) {
+        if (adapter->GUID() == AGUID)
+            return adapter.get();
+    }
+    return nullptr;
+}
+
+void TIpAdapters::Refresh() {
+    DoRefresh();
+    if (FAfterRefresh)
+        FAfterRefresh(this);
+}
+
+// TIpProfile
+
+void TIpProfile::Switch() {
+    FApplying = true;
+    // The list is captured once: a profile is switched while it belongs to one list.
+    TIpProfiles* const list = FProfiles;
+    try {
+        if (list)
+            list->StartWork(this);
+        DoSwitch();
+    } catch (...) {
+        FApplying = false;
+        if (list)
+            list->EndWork();
+        throw;
+    }
+    FApplying = false;
+    if (list)
+        list->EndWork();
+}
+
+// TIpProfiles
+
+TIpProfiles::~TIpProfiles() { Clear(); }
+
+TIpProfile* TIpProfiles::Items(int AIndex) const {
+    if (AIndex < 0 || AIndex >= Count())
+        IndexError(AIndex);
+    return FProfiles[std::size_t(AIndex)].get();
+}
+
+void TIpProfiles::Add(std::unique_ptr<TIpProfile> AProfile) {
+    if (!AProfile)
+        return;
+    AProfile->SetProfiles(this);
+    FProfiles.push_back(std::move(AProfile));
+}
+
+void TIpProfiles::Delete(TIpProfile* AProfile) {
+    const auto it = std::find_if(FProfiles.begin(), FProfiles.end(),
+                                 [AProfile](const auto& item) { return item.get() == AProfile; });
+    if (it == FProfiles.end())
+        return;
+    AProfile->SetProfiles(nullptr);
+    if (FWorkingProfile == AProfile)
+        FWorkingProfile = nullptr;
+    FProfiles.erase(it);
+}
+
+void TIpProfiles::Clear() {
+    for (const auto& profile : FProfiles)
+        profile->SetProfiles(nullptr);
+    FWorkingProfile = nullptr;
+    FProfiles.clear();
+}
+
+TIpProfile* TIpProfiles::FindByGUID(const QString& AGUID) const {
+    for (const auto& profile : FProfiles) {
+        if (profile->Guid() == AGUID)
+            return profile.get();
+    }
+    return nullptr;
+}
+
+void TIpProfiles::StartWork(TIpProfile* AProfile) {
+    FWorkingProfile = AProfile;
+    if (FOnStartWork)
+        FOnStartWork(this);
+}
+
+void TIpProfiles::EndWork() {
+    FWorkingProfile = nullptr;
+    if (FOnEndWork)
+        FOnEndWork(this);
+}

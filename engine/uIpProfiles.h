@@ -1,0 +1,168 @@
+#pragma once
+// The in-memory model: adapters, profiles, their owning lists and the switching protocol.
+// Everything that touches the system lives in the implementation classes (uIpProfiles.Impl.h).
+#include "uIpAddress.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TIpProfiles;
+
+// An event whose only argument is the sender; an unset event does nothing.
+using TNotifyEvent = std::function<void(void* Sender)>;
+
+class TIpAdapter {
+public:
+    virtual ~TIpAdapter() = default;
+
+    const QString& Name() const { return FName; }
+    void SetName(const QString& AValue) { FName = AValue; }
+    const QString& GUID() const { return FGUID; }
+    void SetGUID(const QString& AValue) { FGUID = AValue; }
+
+    // The adapter's TCP/IP configuration as last read from the system.
+    virtual bool AutoDNS() const = 0;
+    virtual bool AutoIP() const = 0;
+    virtual QString DNS() const = 0;
+    virtual QString Gateway() const = 0;
+    virtual QString IPAddress() const = 0;
+    virtual QString SubnetMask() const = 0;
+    virtual void Refresh() = 0;
+
+private:
+    QString FName;
+    QString FGUID;
+};
+
+class TIpAdapters {
+public:
+    TIpAdapters() = default;
+    virtual ~TIpAdapters() = default;
+    TIpAdapters(const TIpAdapters&) = delete;
+    TIpAdapters& operator=(const TIpAdapters&) = delete;
+
+    int Count() const { return int(FAdapters.size()); }
+    TIpAdapter* Items(int AIndex) const;
+
+    const TNotifyEvent& AfterRefresh() const { return FAfterRefresh; }
+    void SetAfterRefresh(TNotifyEvent AValue) { FAfterRefresh = std::move(AValue); }
+
+    // The list owns the adapter from now on.
+    void Add(std::unique_ptr<TIpAdapter> AAdapter);
+    void Clear();
+    // Exact, case-sensitive match; nullptr when there is none.
+    TIpAdapter* FindByGUID(const QString& AGUID) const;
+    void Refresh();
+
+protected:
+    virtual void DoRefresh() {}
+
+private:
+    TNotifyEvent FAfterRefresh;
+    std::vector<std::unique_ptr<TIpAdapter>> FAdapters;
+};
+
+class TIpProfile {
+public:
+    TIpProfile() = default;
+    virtual ~TIpProfile() = default;
+    TIpProfile(const TIpProfile&) = delete;
+    TIpProfile& operator=(const TIpProfile&) = delete;
+
+    bool Applying() const { return FApplying; }
+    const QString& Name() const { return FName; }
+    void SetName(const QString& AValue) { FName = AValue; }
+    const QString& Guid() const { return FGuid; }
+    void SetGuid(const QString& AValue) { FGuid = AValue; }
+    // A reference into the adapter list; never owned, may be nullptr.
+    TIpAdapter* Adapter() const { return FAdapter; }
+    void SetAdapter(TIpAdapter* AValue) { DoSetAdapter(AValue); }
+    const QString& AdapterGUID() const { return FAdapterGUID; }
+    const TIpAddress& IpAddress() const { return FIpAddress; }
+    void SetIpAddress(const TIpAddress& AValue) { FIpAddress = AValue; }
+    const TIpAddress& Mask() const { return FMask; }
+    void SetMask(const TIpAddress& AValue) { FMask = AValue; }
+    const TIpAddress& Gateway() const { return FGateway; }
+    void SetGateway(const TIpAddress& AValue) { FGateway = AValue; }
+    const TIpAddress& Dns() const { return FDns; }
+    void SetDns(const TIpAddress& AValue) { FDns = AValue; }
+    bool AutoDns() const { return FAutoDns; }
+    void SetAutoDns(bool AValue) { FAutoDns = AValue; }
+    bool AutoIp() const { return FAutoIp; }
+    void SetAutoIp(bool AValue) { FAutoIp = AValue; }
+    // The list that holds the profile; nullptr while it is in no list.
+    TIpProfiles* Profiles() const { return FProfiles; }
+    void SetProfiles(TIpProfiles* AValue) { FProfiles = AValue; }
+    bool IsActive() { return GetIsActive(); }
+
+    // Applies the profile to its adapter, announcing the work on the owning list. Errors of
+    // the application pass through after the list's state has been restored.
+    void Switch();
+
+protected:
+    virtual void DoSetAdapter(TIpAdapter* AValue) { FAdapter = AValue; }
+    virtual void DoSwitch() {}
+    virtual bool GetIsActive() { return false; }
+
+    TIpAdapter* FAdapter = nullptr; // not owned
+    QString FAdapterGUID;
+
+private:
+    TIpAddress FMask;
+    TIpAddress FIpAddress;
+    TIpAddress FGateway;
+    bool FAutoIp = false;
+    TIpAddress FDns;
+    bool FAutoDns = false;
+    QString FName;
+    QString FGuid;
+    bool FApplying = false;
+    TIpProfiles* FProfiles = nullptr; // not owned
+};
+
+class TIpProfiles {
+public:
+    TIpProfiles() = default;
+    ~TIpProfiles();
+    TIpProfiles(const TIpProfiles&) = delete;
+    TIpProfiles& operator=(const TIpProfiles&) = delete;
+
+    int Count() const { return int(FProfiles.size()); }
+    TIpProfile* Items(int AIndex) const;
+    TIpProfile* WorkingProfile() const { return FWorkingProfile; }
+
+    const TNotifyEvent& OnStartWork() const { return FOnStartWork; }
+    void SetOnStartWork(TNotifyEvent AValue) { FOnStartWork = std::move(AValue); }
+    const TNotifyEvent& OnEndWork() const { return FOnEndWork; }
+    void SetOnEndWork(TNotifyEvent AValue) { FOnEndWork = std::move(AValue); }
+
+    // The list owns the profile from now on.
+    void Add(std::unique_ptr<TIpProfile> AProfile);
+    // Destroys the profile; a profile of another list is left alone.
+    void Delete(TIpProfile* AProfile);
+    void Clear();
+    // Exact, case-sensitive match; nullptr when there is none.
+    TIpProfile* FindByGUID(const QString& AGUID) const;
+
+private:
+    friend class TIpProfile;
+    void StartWork(TIpProfile* AProfile);
+    void EndWork();
+
+    std::vector<std::unique_ptr<TIpProfile>> FProfiles;
+    TIpProfile* FWorkingProfile = nullptr; // not owned
+    TNotifyEvent FOnStartWork;
+    TNotifyEvent FOnEndWork;
+};
+
+// The store copies the model to and from the settings document.
+class TIpStore {
+public:
+    virtual ~TIpStore() = default;
+    virtual void LoadProfiles() = 0;
+    virtual void SaveProfiles() = 0;
+    virtual void LoadAdapters() = 0;
+    virtual void SaveAdapters() = 0;
+};
