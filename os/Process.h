@@ -13,6 +13,7 @@ struct ProcessOptions {
     std::vector<std::string> args; // arguments after the program name
     bool redirectInput = false;    // give the child a pipe as standard input
     bool hidden = true;            // no window (meaningful on Windows only)
+    std::string workingDirectory;  // the child's current folder; empty keeps the parent's
 };
 
 // The parent's end of one pipe.
