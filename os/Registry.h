@@ -136,5 +136,7 @@ Registry& SystemRegistry();
 std::vector<std::string> SplitKeyPath(const std::string& path);
 bool SameKeyName(const std::string& a, const std::string& b);
 std::string FoldKeyName(const std::string& name);
+// The root key's Windows name, such as "HKEY_CURRENT_USER".
+std::string RootKeyName(RegRoot root);
 
 } // namespace os
