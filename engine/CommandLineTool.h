@@ -1,0 +1,94 @@
+#pragma once
+// Runs one console program as a hidden child with its standard output and standard error
+// captured while it runs, optionally fed a text on standard input, and reports its exit code.
+// Output is collected by polling the pipes every 10 milliseconds until the child ends.
+#include "uExceptions.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+// Called with each new, non-empty piece of output.
+using TOnNewStringEvent = std::function<void(const QString& ALog)>;
+
+class EFileNotFound : public Exception {
+public:
+    explicit EFileNotFound(const QString& AFileName);
+    const QString& FileName() const { return FFileName; }
+
+private:
+    QString FFileName;
+};
+
+class EExecutionError : public Exception {
+public:
+    explicit EExecutionError(const QString& AFileName);
+    const QString& FileName() const { return FFileName; }
+
+private:
+    QString FFileName;
+};
+
+class EExitCodeFail : public Exception {
+public:
+    EExitCodeFail();
+};
+
+class ICommandLineTool {
+public:
+    virtual ~ICommandLineTool() = default;
+    virtual QString ErrorOutput() const = 0;
+    virtual std::uint32_t ExitCode() const = 0;
+    virtual QString StdOutput() const = 0;
+    virtual QString StdInput() const = 0;
+    virtual TOnNewStringEvent OnStdOut() const = 0;
+    virtual void SetOnStdOut(TOnNewStringEvent AValue) = 0;
+    virtual TOnNewStringEvent OnStdErr() const = 0;
+    virtual void SetOnStdErr(TOnNewStringEvent AValue) = 0;
+    virtual void Execute(const QString& ACommandLine, const QString& AParams,
+                         const QString& WorkDirectory) = 0;
+    virtual void Execute(const QString& ACommandLine, const QString& AParams,
+                         const QString& WorkDirectory, const QString& AInput) = 0;
+};
+
+class TCommandLineTool : public ICommandLineTool {
+public:
+    // The poll interval while the child runs.
+    static constexpr int kPollMilliseconds = 10;
+
+    QString ErrorOutput() const override { return FErrorOutput; }
+    std::uint32_t ExitCode() const override { return FExitCode; }
+    QString StdOutput() const override { return FStdOutput; }
+    // What the child left unread of its input. Pipes cannot be read back from the writing
+    // side on every system, so this stays empty where that is so.
+    QString StdInput() const override { return FStdInput; }
+    TOnNewStringEvent OnStdOut() const override { return FOnStdOut; }
+    void SetOnStdOut(TOnNewStringEvent AValue) override { FOnStdOut = std::move(AValue); }
+    TOnNewStringEvent OnStdErr() const override { return FOnStdErr; }
+    void SetOnStdErr(TOnNewStringEvent AValue) override { FOnStdErr = std::move(AValue); }
+    const QString& CommandLine() const { return FCommandLine; }
+    const QString& Params() const { return FParams; }
+
+    // Runs the program at ACommandLine with the parameter text AParams (split into arguments
+    // by the Windows command-line rules; no shell sees it) in WorkDirectory, or in the
+    // program's own folder when that is empty. Blocks until the child has ended.
+    void Execute(const QString& ACommandLine, const QString& AParams,
+                 const QString& WorkDirectory) override;
+    // The same, feeding AInput (as UTF-8) to the child's standard input when not empty; the
+    // input is closed after it so that a child reading to the end stops waiting.
+    void Execute(const QString& ACommandLine, const QString& AParams,
+                 const QString& WorkDirectory, const QString& AInput) override;
+
+private:
+    void Run(const QString& WorkDirectory);
+
+    QString FStdOutput;
+    QString FErrorOutput;
+    QString FStdInput;
+    std::uint32_t FExitCode = 0;
+    QString FInput;
+    TOnNewStringEvent FOnStdOut;
+    TOnNewStringEvent FOnStdErr;
+    QString FParams;
+    QString FCommandLine;
+};

@@ -1,0 +1,149 @@
+#include "CommandLineTool.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kChild = QStringLiteral(ENGINE_TEST_CHILD);
+
+TEST(TCommandLineTool, CapturesBothStreamsAndTheExitCode) {
+    TCommandLineTool tool;
+    tool.Execute(kChild, QStringLiteral("out \"hello world\" err oops exit 3"), QString());
+    EXPECT_EQ(tool.StdOutput(), QStringLiteral("hello world"));
+    EXPECT_EQ(tool.ErrorOutput(), QStringLiteral("oops"));
+    EXPECT_EQ(tool.ExitCode(), 3u);
+    EXPECT_EQ(tool.CommandLine(), kChild);
+    EXPECT_EQ(tool.Params(), QStringLiteral("out \"hello world\" err oops exit 3"));
+}
+
+TEST(TCommandLineTool, ExitCodeTwoWithoutOutputCallsNoEvent) {
+    TCommandLineTool tool;
+    int events = 0;
+    tool.SetOnStdOut([&](const QString&) { ++events; });
+    tool.SetOnStdErr([&](const QString&) { ++events; });
+    tool.Execute(kChild, QStringLiteral("sleep 30 exit 2"), QString());
+    EXPECT_EQ(tool.ExitCode(), 2u);
+    EXPECT_TRUE(tool.StdOutput().isEmpty());
+    EXPECT_TRUE(tool.ErrorOutput().isEmpty());
+    EXPECT_EQ(events, 0);
+}
+
+TEST(TCommandLineTool, OutputWrittenJustBeforeTheEndIsCaught) {
+    // The child stays quiet over several polls, then writes and ends at once, so its output
+    // is usually read only by the drain after the end.
+    TCommandLineTool tool;
+    for (int run = 0; run < 5; ++run) {
+        tool.Execute(kChild, QStringLiteral("sleep 35 out tail err last"), QString());
+        EXPECT_EQ(tool.StdOutput(), QStringLiteral("tail")) << "run " << run;
+        EXPECT_EQ(tool.ErrorOutput(), QStringLiteral("last")) << "run " << run;
+    }
+}
+
+TEST(TCommandLineTool, MoreOutputThanAPipeHoldsArrivesWholeAndEventsSeeEveryPiece) {
+    TCommandLineTool tool;
+    QString pieces;
+    int emptyPieces = 0;
+    int calls = 0;
+    tool.SetOnStdOut([&](const QString& piece) {
+        ++calls;
+        if (piece.isEmpty())
+            ++emptyPieces;
+        pieces += piece;
+    });
+    // 300000 two-byte characters: several pipe buffers, and pieces that end inside a character.
+    tool.Execute(kChild, QStringLiteral("big 300000 \u00e4 err done"), QString());
+    EXPECT_EQ(tool.ExitCode(), 0u);
+    EXPECT_EQ(tool.StdOutput(), QString(300000, QChar(0x00e4)));
+    EXPECT_EQ(pieces, tool.StdOutput());
+    EXPECT_GT(calls, 1);
+    EXPECT_EQ(emptyPieces, 0);
+    EXPECT_EQ(tool.ErrorOutput(), QStringLiteral("done"));
+}
+
+TEST(TCommandLineTool, ASecondRunStartsFromEmptyResults) {
+    TCommandLineTool tool;
+    tool.Execute(kChild, QStringLiteral("out first err first exit 7"), QString());
+    ASSERT_EQ(tool.ExitCode(), 7u);
+    tool.Execute(kChild, QStringLiteral("exit 0"), QString());
+    EXPECT_EQ(tool.ExitCode(), 0u);
+    EXPECT_TRUE(tool.StdOutput().isEmpty());
+    EXPECT_TRUE(tool.ErrorOutput().isEmpty());
+    EXPECT_EQ(tool.Params(), QStringLiteral("exit 0"));
+}
+
+TEST(TCommandLineTool, ParametersAreSplitLikeAWindowsCommandLineAndNoShellSeesThem) {
+    TCommandLineTool tool;
+    tool.Execute(kChild,
+                 QStringLiteral("args \"two words\" $HOME ;echo `id` a\\\"b \"\" *"), QString());
+    EXPECT_EQ(tool.StdOutput(), QStringLiteral("[two words][$HOME][;echo][`id`][a\"b][][*]"));
+}
+
+TEST(TCommandLineTool, EmptyParametersRunTheProgramAlone) {
+    TCommandLineTool tool;
+    tool.Execute(kChild, QString(), QString());
+    EXPECT_EQ(tool.ExitCode(), 0u);
+    EXPECT_TRUE(tool.StdOutput().isEmpty());
+}
+
+TEST(TCommandLineTool, WorkingFolderIsTheGivenOneOrTheProgramsOwn) {
+    TCommandLineTool tool;
+    tool.Execute(kChild, QStringLiteral("pwd"), QString());
+    EXPECT_EQ(QFileInfo(tool.StdOutput()).canonicalFilePath(),
+              QFileInfo(kChild).canonicalPath());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    tool.Execute(kChild, QStringLiteral("pwd"), QStringLiteral("  ") + folder.path() + " ");
+    EXPECT_EQ(QFileInfo(tool.StdOutput()).canonicalFilePath(),
+              QFileInfo(folder.path()).canonicalFilePath());
+}
+
+TEST(TCommandLineTool, InputIsFedAndClosed) {
+    TCommandLineTool tool;
+    tool.Execute(kChild, QStringLiteral("cat exit 4"), QString(), QStringLiteral("line \u00fc\n"));
+    EXPECT_EQ(tool.StdOutput(), QStringLiteral("line \u00fc\n"));
+    EXPECT_EQ(tool.ExitCode(), 4u);
+}
+
+TEST(TCommandLineTool, MissingProgramRaisesFileNotFoundBeforeAnythingRuns) {
+    TCommandLineTool tool;
+    tool.Execute(kChild, QStringLiteral("out before"), QString());
+    const QString missing = QDir::tempPath() + QStringLiteral("/no-such-program-zt");
+    try {
+        tool.Execute(missing, QStringLiteral("x"), QString());
+        FAIL() << "no error";
+    } catch (const EFileNotFound& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("File not found: ") + missing);
+        EXPECT_EQ(e.FileName(), missing);
+    }
+    EXPECT_TRUE(tool.StdOutput().isEmpty()); // the reset happened
+    EXPECT_EQ(tool.CommandLine(), missing);
+}
+
+TEST(TCommandLineTool, AFileThatCannotRunRaisesAnExecutionErrorWithTheCommandLine) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("not-a-program"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("just text\n");
+    file.close();
+    TCommandLineTool tool;
+    try {
+        tool.Execute(path, QStringLiteral("a b"), QString());
+        FAIL() << "no error";
+    } catch (const EExecutionError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Error executing command: ") + path + " a b");
+        EXPECT_EQ(e.FileName(), path + QStringLiteral(" a b"));
+    }
+}
+
+TEST(TCommandLineTool, ErrorClassesCarryTheirTexts) {
+    EXPECT_EQ(EExitCodeFail().Message(), QStringLiteral("GetExitCodeProcess fail"));
+    EXPECT_EQ(EFileNotFound(QStringLiteral("x")).Message(), QStringLiteral("File not found: x"));
+}
+
+} // namespace

@@ -1,0 +1,256 @@
+#include "FakeNetsh.h"
+#include "WindowsRegistryLayout.h"
+#include "uIpProfiles.Impl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kLan = "{11111111-2222-3333-4444-555555555555}";
+const std::string kWifi = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A model on a memory registry: one connection "Office LAN" with its interface values.
+class ProfilesImplTest : public testing::Test {
+protected:
+    void SetUp() override {
+        layout.AddConnection(kLan, "Office LAN");
+        layout.SetInterface(kLan, StaticValues());
+        adapters = std::make_unique<TIpAdaptersImpl>(&layout.registry);
+        adapters->Refresh();
+        ASSERT_EQ(adapters->Count(), 1);
+        auto owned = std::make_unique<TIpProfileImpl>();
+        profile = owned.get();
+        profiles.Add(std::move(owned));
+        profile->SetAdapter(adapters->Items(0));
+    }
+
+    static WindowsRegistryLayout::Interface StaticValues() {
+        WindowsRegistryLayout::Interface values;
+        values.ipAddress = {"192.0.2.10"};
+        values.subnetMask = {"255.255.255.0"};
+        values.defaultGateway = {"192.0.2.1"};
+        values.enableDhcp = 0;
+        values.nameServer = "198.51.100.53";
+        return values;
+    }
+
+    void MatchStatic() {
+        profile->SetAutoIp(false);
+        profile->SetAutoDns(false);
+        profile->SetIpAddress(MakeIp(192, 0, 2, 10));
+        profile->SetMask(MakeIp(255, 255, 255, 0));
+        profile->SetGateway(MakeIp(192, 0, 2, 1));
+        profile->SetDns(MakeIp(198, 51, 100, 53));
+    }
+
+    FakeNetshFolder fake;
+    WindowsRegistryLayout layout;
+    std::unique_ptr<TIpAdaptersImpl> adapters;
+    TIpProfiles profiles;
+    TIpProfileImpl* profile = nullptr;
+};
+
+TEST_F(ProfilesImplTest, AdapterReportsTheRegistryValues) {
+    const TIpAdapter* adapter = profile->Adapter();
+    EXPECT_EQ(adapter->Name(), QStringLiteral("Office LAN"));
+    EXPECT_EQ(adapter->GUID(), Q(kLan));
+    EXPECT_EQ(adapter->IPAddress(), QStringLiteral("192.0.2.10"));
+    EXPECT_EQ(adapter->SubnetMask(), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(adapter->Gateway(), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(adapter->DNS(), QStringLiteral("198.51.100.53"));
+    EXPECT_FALSE(adapter->AutoIP());
+    EXPECT_FALSE(adapter->AutoDNS());
+}
+
+TEST_F(ProfilesImplTest, AProfileFullyInForceIsActiveAndRunsNoCommand) {
+    MatchStatic();
+    EXPECT_TRUE(profile->IsActive());
+    profile->Switch();
+    EXPECT_TRUE(fake.Runs().isEmpty());
+}
+
+TEST_F(ProfilesImplTest, IsActiveReadsTheRegistryAgainEachTime) {
+    MatchStatic();
+    ASSERT_TRUE(profile->IsActive());
+    auto values = StaticValues();
+    values.ipAddress = {"192.0.2.11"};
+    layout.SetInterface(kLan, values);
+    EXPECT_FALSE(profile->IsActive());
+}
+
+struct SwitchCase {
+    const char* label;
+    bool autoIp;
+    bool autoDns;
+    bool adapterDhcp;
+    const char* adapterDns;
+    const char* gateway; // the profile's
+    QStringList expectedRuns;
+};
+
+class SwitchCommandsTest : public ProfilesImplTest,
+                           public testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchCommandsTest, RunsExactlyThePartsNotInForceInOrder) {
+    const SwitchCase& c = GetParam();
+    auto values = StaticValues();
+    values.enableDhcp = c.adapterDhcp ? 1 : 0;
+    values.nameServer = c.adapterDns;
+    layout.SetInterface(kLan, values);
+    MatchStatic();
+    profile->SetAutoIp(c.autoIp);
+    profile->SetAutoDns(c.autoDns);
+    profile->SetGateway(StrToIp(QString::fromLatin1(c.gateway)));
+    profile->Switch();
+    EXPECT_EQ(fake.Runs(), c.expectedRuns) << c.label;
+}
+
+const QString kStaticRun =
+    QStringLiteral("interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|192.0.2.1|1");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SwitchCommandsTest,
+    testing::Values(
+        SwitchCase{"dhcp+dhcp on static", true, true, false, "198.51.100.53", "192.0.2.1",
+                   {"interface|ip|set|address|Office LAN|dhcp", "interface|ip|set|dns|Office LAN|dhcp"}},
+        SwitchCase{"dhcp ip, static dns in force", true, false, true, "198.51.100.53", "192.0.2.1",
+                   {}},
+        SwitchCase{"dhcp ip, other dns", true, false, true, "198.51.100.99", "192.0.2.1",
+                   {"interface|ip|set|dns|Office LAN|static|198.51.100.53"}},
+        SwitchCase{"static ip on dhcp, dhcp dns", false, true, true, "", "192.0.2.1",
+                   {kStaticRun}},
+        SwitchCase{"static ip in force, dhcp dns wanted", false, true, false, "198.51.100.53",
+                   "192.0.2.1", {"interface|ip|set|dns|Office LAN|dhcp"}},
+        SwitchCase{"other gateway", false, false, false, "198.51.100.53", "192.0.2.254",
+                   {"interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|192.0.2.254|1"}},
+        SwitchCase{"no gateway wanted", false, false, false, "198.51.100.53", "0.0.0.0",
+                   {"interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|none"}},
+        SwitchCase{"two name servers never match", false, false, false,
+                   "198.51.100.53,198.51.100.54", "192.0.2.1",
+                   {"interface|ip|set|dns|Office LAN|static|198.51.100.53"}}));
+
+TEST_F(ProfilesImplTest, NoGatewayIsInForceOnAnAdapterWithoutOne) {
+    auto values = StaticValues();
+    values.defaultGateway = {};
+    layout.SetInterface(kLan, values);
+    MatchStatic();
+    profile->SetGateway(MakeIp(0, 0, 0, 0));
+    EXPECT_TRUE(profile->IsActive());
+    profile->Switch();
+    EXPECT_TRUE(fake.Runs().isEmpty());
+    // A gateway the adapter does not have is still applied.
+    profile->SetGateway(MakeIp(192, 0, 2, 1));
+    EXPECT_FALSE(profile->IsActive());
+}
+
+TEST_F(ProfilesImplTest, AFailedAddressCommandLeavesTheDnsCommandUnattempted) {
+    auto values = StaticValues();
+    values.ipAddress = {"192.0.2.99"};
+    values.nameServer = "";
+    layout.SetInterface(kLan, values);
+    MatchStatic();
+    fake.Answer(1, "The interface \"Office LAN\" does not exist.\n");
+    int ends = 0;
+    profiles.SetOnEndWork([&](void*) { ++ends; });
+    try {
+        profile->Switch();
+        FAIL() << "no error";
+    } catch (const ENetsh& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The interface \"Office LAN\" does not exist."));
+    }
+    EXPECT_EQ(fake.Runs().size(), 1);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(profile->Applying());
+    EXPECT_EQ(profiles.WorkingProfile(), nullptr);
+}
+
+TEST_F(ProfilesImplTest, AProfileWithoutAdapterDoesNothingAndIsNeverActive) {
+    auto owned = std::make_unique<TIpProfileImpl>();
+    TIpProfileImpl* lonely = owned.get();
+    profiles.Add(std::move(owned));
+    lonely->SetAutoIp(true);
+    EXPECT_FALSE(lonely->IsActive());
+    EXPECT_NO_THROW(lonely->Switch());
+    EXPECT_TRUE(fake.Runs().isEmpty());
+}
+
+TEST_F(ProfilesImplTest, AnAdapterWithoutInterfaceValuesRunsBothDhcpCommands) {
+    TIpAdapterImpl adapter;
+    adapter.SetName(QStringLiteral("Gone"));
+    adapter.SetGUID(Q(kWifi));
+    EXPECT_FALSE(adapter.AutoIP());
+    EXPECT_FALSE(adapter.AutoDNS());
+    EXPECT_TRUE(adapter.IPAddress().isEmpty());
+    EXPECT_TRUE(adapter.DNS().isEmpty());
+    EXPECT_NO_THROW(adapter.Refresh());
+    profile->SetAdapter(&adapter);
+    profile->SetAutoIp(true);
+    profile->SetAutoDns(true);
+    EXPECT_FALSE(profile->IsActive());
+    profile->Switch();
+    EXPECT_EQ(fake.Runs(), (QStringList{"interface|ip|set|address|Gone|dhcp",
+                                        "interface|ip|set|dns|Gone|dhcp"}));
+    profile->SetAdapter(nullptr);
+}
+
+TEST_F(ProfilesImplTest, BindingSetsTheNameAndGuidAndUnbindingKeepsThem) {
+    EXPECT_EQ(profile->AdapterGUID(), Q(kLan));
+    EXPECT_EQ(profile->Netsh().AdapterName(), QStringLiteral("Office LAN"));
+    profile->SetAdapter(nullptr);
+    EXPECT_EQ(profile->Adapter(), nullptr);
+    EXPECT_EQ(profile->AdapterGUID(), Q(kLan));
+    EXPECT_EQ(profile->Netsh().AdapterName(), QStringLiteral("Office LAN"));
+}
+
+TEST_F(ProfilesImplTest, ARefreshFollowsTheConnectionListAndDropsVanishedAdapters) {
+    layout.AddConnection(kWifi, "Wireless");
+    layout.connections->Edit("{CCCCCCCC-0000-0000-0000-000000000000}\\Connection")
+        ->WriteString("Name", "Not a device");
+    adapters->SetAfterRefresh([&](void*) {
+        profile->SetAdapter(adapters->FindByGUID(profile->AdapterGUID()));
+    });
+    adapters->Refresh();
+    ASSERT_EQ(adapters->Count(), 2);
+    EXPECT_EQ(adapters->Items(0)->Name(), QStringLiteral("Office LAN"));
+    EXPECT_EQ(adapters->Items(1)->Name(), QStringLiteral("Wireless"));
+    EXPECT_EQ(dynamic_cast<TIpAdapterImpl*>(adapters->Items(1))->Registry(), nullptr);
+    EXPECT_EQ(profile->Adapter(), adapters->Items(0));
+
+    ASSERT_TRUE(layout.connections->Remove(kLan));
+    adapters->Refresh();
+    ASSERT_EQ(adapters->Count(), 1);
+    EXPECT_EQ(profile->Adapter(), nullptr);
+    EXPECT_EQ(profile->AdapterGUID(), Q(kLan));
+
+    layout.AddConnection(kLan, "Office LAN renamed");
+    adapters->Refresh();
+    ASSERT_NE(profile->Adapter(), nullptr);
+    EXPECT_EQ(profile->Adapter()->Name(), QStringLiteral("Office LAN renamed"));
+}
+
+TEST_F(ProfilesImplTest, AFailedInterfaceRefreshLeavesNoAdapterPointingAtFreedValues) {
+    layout.interfaces->Edit(kWifi)->WriteString("EnableDHCP", "wrong type");
+    EXPECT_THROW(adapters->Refresh(), ERegistryError);
+    ASSERT_EQ(adapters->Count(), 1);
+    auto* adapter = dynamic_cast<TIpAdapterImpl*>(adapters->Items(0));
+    ASSERT_NE(adapter, nullptr);
+    ASSERT_NE(adapter->Registry(), nullptr);
+    EXPECT_EQ(adapter->Registry(), adapters->Registry()->FindByGUID(Q(kLan)));
+    EXPECT_EQ(adapter->IPAddress(), QStringLiteral("192.0.2.10"));
+}
+
+TEST_F(ProfilesImplTest, ARegistryErrorEndsTheSwitchBeforeAnyCommand) {
+    ASSERT_TRUE(layout.interfaces->Remove(kLan));
+    profile->SetAutoIp(true);
+    try {
+        profile->Switch();
+        FAIL() << "no error";
+    } catch (const ERegistryError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to open key"));
+    }
+    EXPECT_TRUE(fake.Runs().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include "FakeNetsh.h"
+#include "uTCPIP.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParamsCase {
+    const char* name;
+    const char* address;
+    const char* mask;
+    const char* gateway;
+    const char* expected;
+};
+
+class IpAddressParamsTest : public testing::TestWithParam<ParamsCase> {};
+
+TEST_P(IpAddressParamsTest, MatchesTheNetshForm) {
+    const ParamsCase& c = GetParam();
+    TNetsh netsh;
+    netsh.SetAdapterName(QString::fromUtf8(c.name));
+    EXPECT_EQ(netsh.IpAddressParams(QString::fromUtf8(c.address), QString::fromUtf8(c.mask),
+                                    QString::fromUtf8(c.gateway)),
+              QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IpAddressParamsTest,
+    testing::Values(
+        ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "0.0.0.0",
+                   R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 none)"},
+        ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "192.168.0.1",
+                   R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 192.168.0.1 1)"},
+        ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "",
+                   R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 none)"},
+        ParamsCase{"Local Area Connection 2", "203.0.113.9", "255.255.255.128", "203.0.113.1",
+                   R"(interface ip set address "Local Area Connection 2" static 203.0.113.9 255.255.255.128 203.0.113.1 1)"},
+        ParamsCase{"", "192.0.2.1", "255.255.255.0", "0.0.0.0",
+                   R"(interface ip set address "" static 192.0.2.1 255.255.255.0 none)"},
+        ParamsCase{"50%1 %2", "192.0.2.1", "255.0.0.0", "",
+                   R"(interface ip set address "50%1 %2" static 192.0.2.1 255.0.0.0 none)"}));
+
+TEST(TNetshParams, DhcpAndDnsForms) {
+    TNetsh netsh;
+    netsh.SetAdapterName(QStringLiteral("Wireless Network"));
+    EXPECT_EQ(netsh.IpDhcpParams(),
+              QStringLiteral(R"(interface ip set address "Wireless Network" dhcp)"));
+    EXPECT_EQ(netsh.DnsAddressParams(QStringLiteral("198.51.100.53")),
+              QStringLiteral(R"(interface ip set dns "Wireless Network" static 198.51.100.53)"));
+    EXPECT_EQ(netsh.DnsDhcpParams(),
+              QStringLiteral(R"(interface ip set dns "Wireless Network" dhcp)"));
+}
+
+TEST(TNetshParams, AQuoteOrATrailingBackslashInTheNameCannotEndTheGroup) {
+    TNetsh netsh;
+    netsh.SetAdapterName(QStringLiteral(R"(a" dhcp)"));
+    EXPECT_EQ(netsh.IpDhcpParams(), QStringLiteral(R"(interface ip set address "a\" dhcp" dhcp)"));
+    netsh.SetAdapterName(QStringLiteral(R"(name\)"));
+    EXPECT_EQ(netsh.DnsDhcpParams(), QStringLiteral(R"(interface ip set dns "name\\" dhcp)"));
+    netsh.SetAdapterName(QStringLiteral(R"(mid\dle)"));
+    EXPECT_EQ(netsh.DnsDhcpParams(), QStringLiteral(R"(interface ip set dns "mid\dle" dhcp)"));
+}
+
+TEST(TNetsh, ToolIsTheSystemFolderJoinedWithItsFileName) {
+    ScopedEngineGlobals globals(QStringLiteral("/opt/system"));
+    EXPECT_EQ(TNetsh::ToolFileName(), QStringLiteral("netsh"));
+    EXPECT_EQ(TNetsh::ToolPath(), QStringLiteral("/opt/system/netsh"));
+}
+
+TEST(TNetsh, EachOperationRunsTheToolOnceWithItsArguments) {
+    FakeNetshFolder fake;
+    TNetsh netsh;
+    netsh.SetAdapterName(QStringLiteral("Home Network"));
+    netsh.SetIpAddress(QStringLiteral("192.0.2.10"), QStringLiteral("255.255.255.0"),
+                       QStringLiteral("192.0.2.1"));
+    netsh.SetIpDhcp();
+    netsh.SetDnsAddress(QStringLiteral("198.51.100.53"));
+    netsh.SetDnsDhcp();
+    EXPECT_EQ(fake.Runs(),
+              (QStringList{
+                  "interface|ip|set|address|Home Network|static|192.0.2.10|255.255.255.0|192.0.2.1|1",
+                  "interface|ip|set|address|Home Network|dhcp",
+                  "interface|ip|set|dns|Home Network|static|198.51.100.53",
+                  "interface|ip|set|dns|Home Network|dhcp"}));
+}
+
+struct FailureCase {
+    int exitCode;
+    const char* out;
+    const char* err;
+    const char* message;
+};
+
+class NetshFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(NetshFailureTest, NonZeroExitRaisesENetshWithTheTrimmedOutput) {
+    const FailureCase& c = GetParam();
+    FakeNetshFolder fake;
+    fake.Answer(c.exitCode, c.out, c.err);
+    TNetsh netsh;
+    netsh.SetAdapterName(QStringLiteral("eth9"));
+    try {
+        netsh.SetDnsDhcp();
+        FAIL() << "no error for exit code " << c.exitCode;
+    } catch (const ENetsh& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetshFailureTest,
+    testing::Values(FailureCase{1, "The interface does not exist.\r\n", "",
+                                "The interface does not exist."},
+                    FailureCase{5, "", "", ""},
+                    FailureCase{1, "\t out part \n", "\x01 err part \x02\n",
+                                "out part \n \x01 err part"},
+                    FailureCase{255, "", "only errors\n", "only errors"}));
+
+TEST(TNetsh, ZeroExitIgnoresWhateverWasPrinted) {
+    FakeNetshFolder fake;
+    fake.Answer(0, "Ok.\n", "warning\n");
+    TNetsh netsh;
+    netsh.SetAdapterName(QStringLiteral("eth0"));
+    EXPECT_NO_THROW(netsh.SetIpDhcp());
+    EXPECT_EQ(netsh.Runner().StdOutput(), QStringLiteral("Ok.\n"));
+}
+
+TEST(TNetsh, MissingToolRaisesFileNotFound) {
+    ScopedEngineGlobals globals(QStringLiteral("/nonexistent-zt-system"));
+    TNetsh netsh;
+    EXPECT_THROW(netsh.SetIpDhcp(), EFileNotFound);
+}
+
+} // namespace
