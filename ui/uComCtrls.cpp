@@ -1,0 +1,198 @@
+#include "uComCtrls.h"
+
+#include "uExtCtrls.h"
+
+#include <QHeaderView>
+
+TToolBar::TToolBar(QWidget* AParent, const QString& AName) : QToolBar(AParent), TComponent(this) {
+    setObjectName(AName);
+    setMovable(false);
+    setFloatable(false);
+}
+
+void TToolBar::SetShowCaptions(bool AValue) {
+    FShowCaptions = AValue;
+    for (TToolButton* button : Buttons())
+        ApplyLook(button);
+}
+
+void TToolBar::SetButtonWidth(int AValue) {
+    FButtonWidth = AValue;
+    for (TToolButton* button : Buttons())
+        ApplyLook(button);
+}
+
+void TToolBar::SetButtonHeight(int AValue) {
+    FButtonHeight = AValue;
+    for (TToolButton* button : Buttons())
+        ApplyLook(button);
+}
+
+void TToolBar::SetImages(TImageList* AValue) {
+    FImages = AValue;
+    if (AValue)
+        setIconSize(QSize(AValue->Width(), AValue->Height()));
+    for (TToolButton* button : Buttons())
+        button->UpdateImage();
+}
+
+QList<TToolButton*> TToolBar::Buttons() const {
+    QList<TToolButton*> result;
+    for (QAction* action : actions())
+        if (auto* button = qobject_cast<TToolButton*>(widgetForAction(action)))
+            result.append(button);
+    return result;
+}
+
+void TToolBar::AddButton(TToolButton* AButton) {
+    addWidget(AButton);
+    ApplyLook(AButton);
+}
+
+void TToolBar::ApplyLook(TToolButton* AButton) const {
+    if (AButton->Style() == TToolButton::tbsSeparator)
+        return;
+    AButton->setToolButtonStyle(FShowCaptions ? Qt::ToolButtonTextBesideIcon
+                                              : Qt::ToolButtonIconOnly);
+    AButton->setFixedSize(FButtonWidth, FButtonHeight);
+}
+
+TToolButton::TToolButton(TToolBar* AToolBar, const QString& AName, const QString& ACaption,
+                         int AImageIndex)
+    : QToolButton(AToolBar), TComponent(this), TActionClient(this), FToolBar(AToolBar),
+      FImageIndex(AImageIndex) {
+    setObjectName(AName);
+    setText(ACaption);
+    setAutoRaise(true);
+    connect(this, &QToolButton::clicked, this, &TToolButton::Clicked);
+    if (AToolBar)
+        AToolBar->AddButton(this);
+    UpdateImage();
+}
+
+bool TToolButton::IsStored(const char* APropName) const {
+    return !(IsLinked() && IsActionProperty(APropName));
+}
+
+void TToolButton::SetImageIndex(int AValue) {
+    FImageIndex = AValue;
+    UpdateImage();
+}
+
+void TToolButton::SetStyle(TToolButtonStyle AValue, int ASeparatorWidth) {
+    FStyle = AValue;
+    setCheckable(AValue == tbsCheck);
+    if (AValue == tbsSeparator) {
+        setEnabled(false);
+        setFixedWidth(ASeparatorWidth);
+    } else if (FToolBar) {
+        FToolBar->ApplyLook(this);
+    }
+}
+
+void TToolButton::ActionChanged(TAction& AAction) {
+    setText(AAction.Caption());
+    setToolTip(AAction.Hint());
+    setEnabled(AAction.isEnabled());
+    setVisible(AAction.isVisible());
+    if (AAction.ImageIndex() >= 0)
+        SetImageIndex(AAction.ImageIndex());
+}
+
+void TToolButton::UpdateImage() {
+    TImageList* images = FToolBar ? FToolBar->Images() : nullptr;
+    setIcon(images && FImageIndex >= 0 ? images->Icon(FImageIndex) : QIcon());
+}
+
+void TToolButton::Clicked() {
+    if (OnClick)
+        OnClick(this);
+    else
+        ExecuteAction();
+}
+
+TPageControl::TPageControl(QWidget* AParent, const QString& AName)
+    : QTabWidget(AParent), TComponent(this) {
+    setObjectName(AName);
+    connect(this, &QTabWidget::currentChanged, this, [this] {
+        if (OnChange)
+            OnChange(this);
+    });
+}
+
+TTabSheet* TPageControl::Pages(int AIndex) const { return qobject_cast<TTabSheet*>(widget(AIndex)); }
+
+TTabSheet* TPageControl::ActivePage() const { return qobject_cast<TTabSheet*>(currentWidget()); }
+
+void TPageControl::SetActivePage(TTabSheet* APage) { setCurrentWidget(APage); }
+
+TTabSheet::TTabSheet(TPageControl* APageControl, const QString& AName, const QString& ACaption)
+    : QWidget(APageControl), TComponent(this), FPageControl(APageControl), FCaption(ACaption) {
+    setObjectName(AName);
+    if (APageControl)
+        APageControl->addTab(this, ACaption);
+}
+
+void TTabSheet::SetCaption(const QString& AValue) {
+    FCaption = AValue;
+    if (int index = PageIndex(); index >= 0)
+        FPageControl->setTabText(index, AValue);
+}
+
+void TTabSheet::SetHint(const QString& AValue) {
+    setToolTip(AValue);
+    if (int index = PageIndex(); index >= 0)
+        FPageControl->setTabToolTip(index, AValue);
+}
+
+int TTabSheet::PageIndex() const {
+    return FPageControl ? FPageControl->indexOf(const_cast<TTabSheet*>(this)) : -1;
+}
+
+void TListColumn::SetCaption(const QString& AValue) {
+    FCaption = AValue;
+    emit FCollection.Changed();
+}
+
+void TListColumn::SetWidth(int AValue) {
+    FWidth = AValue;
+    emit FCollection.Changed();
+}
+
+TListColumn* TListColumns::Items(int AIndex) const {
+    return AIndex >= 0 && AIndex < Count() ? FItems[size_t(AIndex)].get() : nullptr;
+}
+
+TListColumn* TListColumns::Add(const QString& ACaption, int AWidth) {
+    FItems.push_back(std::make_unique<TListColumn>(*this, ACaption, AWidth));
+    emit Changed();
+    return FItems.back().get();
+}
+
+void TListColumns::Clear() {
+    FItems.clear();
+    emit Changed();
+}
+
+TListView::TListView(QWidget* AParent, const QString& AName)
+    : QTreeWidget(AParent), TComponent(this), FColumns(new TListColumns(this)) {
+    setObjectName(AName);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    connect(FColumns, &TListColumns::Changed, this, &TListView::ColumnsChanged);
+    ColumnsChanged();
+}
+
+QTreeWidgetItem* TListView::AddItem(const QStringList& ATexts) {
+    return new QTreeWidgetItem(this, ATexts);
+}
+
+void TListView::ColumnsChanged() {
+    QStringList captions;
+    for (int i = 0; i < FColumns->Count(); ++i)
+        captions.append(FColumns->Items(i)->Caption());
+    setColumnCount(int(captions.size()));
+    setHeaderLabels(captions);
+    for (int i = 0; i < FColumns->Count(); ++i)
+        setColumnWidth(i, FColumns->Items(i)->Width());
+}
