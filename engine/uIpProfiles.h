@@ -80,6 +80,8 @@ public:
     TIpAdapter* Adapter() const { return FAdapter; }
     void SetAdapter(TIpAdapter* AValue) { DoSetAdapter(AValue); }
     const QString& AdapterGUID() const { return FAdapterGUID; }
+    // For the store: a profile loaded while its adapter is not in the list keeps its binding.
+    void SetAdapterGUID(const QString& AValue) { FAdapterGUID = AValue; }
     const TIpAddress& IpAddress() const { return FIpAddress; }
     void SetIpAddress(const TIpAddress& AValue) { FIpAddress = AValue; }
     const TIpAddress& Mask() const { return FMask; }
