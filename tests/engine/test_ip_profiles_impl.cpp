@@ -1,4 +1,5 @@
 #include "FakeNetsh.h"
+#include "RegistryEx.h"
 #include "WindowsRegistryLayout.h"
 #include "uIpProfiles.Impl.h"
 
