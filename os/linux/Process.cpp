@@ -10,7 +10,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -23,6 +23,17 @@ namespace {
 
 Error SystemError(int code, const std::string& what) {
     return Error(code, what + ": " + std::strerror(code));
+}
+
+// A descriptor that becomes readable when the child ends, or -1 on kernels without one.
+// Called directly: this C library's header declares the wrapper without C linkage.
+int OpenPidFd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
 void CloseFd(int& fd) {
@@ -127,7 +138,7 @@ private:
 class LinuxProcess final : public Process {
 public:
     LinuxProcess(pid_t pid, int out, int err, int in)
-        : pid_(pid), pidfd_(::pidfd_open(pid, 0)), out_(out, false), err_(err, false) {
+        : pid_(pid), pidfd_(OpenPidFd(pid)), out_(out, false), err_(err, false) {
         if (in >= 0)
             in_ = std::make_unique<FdPipe>(in, true);
     }
