@@ -1,0 +1,102 @@
+#include "Localizer.Localizer.h"
+
+#include "Localizer.XMLSerializer.h"
+#include "uLocalGlobals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QWidget>
+
+namespace {
+
+std::unique_ptr<TLocalizer>& Instance() {
+    static std::unique_ptr<TLocalizer> instance;
+    return instance;
+}
+
+} // namespace
+
+TLocalizerImpl::TLocalizerImpl(const TStringUtils& AStrUtils, const TPathUtils& APathUtils,
+                               const QString& AProgramFolder)
+    : FPathUtils(APathUtils), FConverter(std::make_unique<TLConverter>(AStrUtils)),
+      FSerializer(std::make_unique<TLXMLSerializer>(*this, AStrUtils)) {
+    FindLocals(FPathUtils.AddTail(AProgramFolder) + QStringLiteral("Lang"));
+}
+
+TLocalizerImpl::~TLocalizerImpl() = default;
+
+void TLocalizerImpl::Subscribe(ILSubscriber* ASubscriber) { FSubs.append(ASubscriber); }
+
+void TLocalizerImpl::Unsubscribe(ILSubscriber* ASubscriber) { FSubs.removeOne(ASubscriber); }
+
+void TLocalizerImpl::LoadLocale(const QString& AFileName, bool ANotify) {
+    FSerializer->LoadFromFile(AFileName);
+    if (ANotify)
+        Notify();
+}
+
+void TLocalizerImpl::LocalizeForm(QWidget* AForm, const QString& AName) {
+    if (!AForm)
+        return;
+    const QString name = AName.isEmpty() ? AForm->objectName() : AName;
+    if (TLObject* form = FForms.Find(name))
+        FConverter->ObjectToForm(form, AForm);
+}
+
+void TLocalizerImpl::LocalizeStrings(QObject* AHolder) {
+    FConverter->StringsToObject(FStrings, AHolder);
+}
+
+void TLocalizerImpl::FindLocals(const QString& APath) {
+    FLocals.clear();
+    // The mask's folder part, built as the path utilities build it, is the folder to list.
+    const QString mask = FPathUtils.Make(APath, QStringLiteral("*.lng"));
+    const QString folder = mask.left(mask.size() - QStringLiteral("*.lng").size());
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList files = dir.entryList({QStringLiteral("*.lng")},
+                                            QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString& file : files) {
+        auto locale = std::make_unique<TLLocaleInfoImpl>();
+        locale->SetPath(FPathUtils.Make(APath, file));
+        try {
+            FSerializer->LoadLocaleInfo(*locale, locale->Path());
+        } catch (const Exception&) {
+            continue; // a file that does not read is not a language
+        }
+        FLocals.push_back(std::move(locale));
+    }
+}
+
+void TLocalizerImpl::SaveForm(QWidget* AForm, const QString& AFileName) {
+    TLObjectImpl root;
+    FConverter->FormToObject(AForm, &root);
+    FSerializer->SaveForm(root, AFileName);
+}
+
+void TLocalizerImpl::SaveStrings(QObject* AObject, const QString& AFileName) {
+    TLStrings strings;
+    FConverter->ObjectToStrings(AObject, strings);
+    FSerializer->SaveStrings(strings, AFileName);
+}
+
+void TLocalizerImpl::Notify() {
+    // Subscribers present when the notification starts are told, in order; one that
+    // unsubscribes meanwhile (its form was closed by an earlier one) is skipped, not called.
+    const QList<ILSubscriber*> subscribers = FSubs;
+    for (ILSubscriber* subscriber : subscribers)
+        if (FSubs.contains(subscriber))
+            subscriber->LocaleChanged();
+}
+
+TLocalizer* LocalizerInstance() { return Instance().get(); }
+
+void CreateLocalizerInstance() {
+    SetLocalizerInstance(std::make_unique<TLocalizerImpl>(
+        LocalStringUtils(), LocalPathUtils(), QCoreApplication::applicationDirPath()));
+}
+
+void SetLocalizerInstance(std::unique_ptr<TLocalizer> AInstance) {
+    Instance() = std::move(AInstance);
+}
+
+void FreeLocalizerInstance() { Instance().reset(); }

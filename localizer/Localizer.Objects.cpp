@@ -1,0 +1,55 @@
+#include "Localizer.Objects.h"
+
+TLObjectImpl::TLObjectImpl() : FObjects(std::make_unique<TLObjectListImpl>(this)) {}
+
+TLObjectImpl::~TLObjectImpl() { TLObjectListImpl::FreeNodes(FObjects->FList); }
+
+TLObjectList* TLObjectImpl::Objects() { return FObjects.get(); }
+
+TLObject* TLObjectImpl::AddObject() { return FObjects->AddObject(); }
+
+std::unique_ptr<TLObject> TLObjectImpl::MakeObject() const {
+    return std::make_unique<TLObjectImpl>();
+}
+
+TLObject* TLObjectImpl::FindObject(const QString& AName) const { return FObjects->Find(AName); }
+
+TLObjectListImpl::~TLObjectListImpl() { FreeNodes(FList); }
+
+TLObject* TLObjectListImpl::Items(int AIndex) const {
+    return AIndex >= 0 && AIndex < Count() ? FList[size_t(AIndex)].get() : nullptr;
+}
+
+TLObject* TLObjectListImpl::AddObject() { return Add(std::make_unique<TLObjectImpl>()); }
+
+TLObject* TLObjectListImpl::Add(std::unique_ptr<TLObject> AObject) {
+    AObject->SetParent(FParent);
+    FList.push_back(std::move(AObject));
+    return FList.back().get();
+}
+
+void TLObjectListImpl::Clear() { FreeNodes(FList); }
+
+TLObject* TLObjectListImpl::Find(const QString& AName) const {
+    for (const auto& object : FList)
+        if (object->Name() == AName)
+            return object.get();
+    return nullptr;
+}
+
+void TLObjectListImpl::FreeNodes(std::vector<std::unique_ptr<TLObject>>& AList) {
+    // Every node's children are moved out before the node is freed, so each destructor finds
+    // an empty list and the depth of the tree does not matter.
+    std::vector<std::unique_ptr<TLObject>> pending = std::move(AList);
+    AList.clear();
+    while (!pending.empty()) {
+        std::unique_ptr<TLObject> node = std::move(pending.back());
+        pending.pop_back();
+        if (auto* impl = dynamic_cast<TLObjectImpl*>(node.get())) {
+            auto& children = impl->FObjects->FList;
+            for (auto& child : children)
+                pending.push_back(std::move(child));
+            children.clear();
+        }
+    }
+}
