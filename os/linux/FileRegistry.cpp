@@ -4,6 +4,7 @@
 #include "os/OsError.h"
 #include "os/RegistryNodes.h"
 #include "os/System.h"
+#include "os/linux/NetworkView.h"
 #include "os/linux/RegistryFile.h"
 
 #include <cerrno>
@@ -136,8 +137,11 @@ std::unique_ptr<Registry> MakeFileRegistry(const std::string& folder) {
 
 Registry& SystemRegistry() {
     // Never destroyed: code running at exit may still read it.
-    static Registry* const registry =
-        MakeFileRegistry(ConfigFolder() + "/zentrio/registry").release();
+    static Registry* const registry = [] {
+        Registry* made = MakeFileRegistry(ConfigFolder() + "/zentrio/registry").release();
+        MountNetworkView(*made); // the network connections and their TCP/IP values
+        return made;
+    }();
     return *registry;
 }
 

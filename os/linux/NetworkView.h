@@ -33,8 +33,7 @@ struct NetshState {
 // $ZENTRIO_NETSH_STATE_DIR, or /run/zentrio/netsh.
 std::string NetshStateFolder();
 // False when there is no state for the interface (the state is then the default one).
-bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
-                    NetshState& state);
+bool ReadNetshState(const std::string& folder, const std::string& interfaceName, NetshState& state);
 // Writes the state through a temporary file and a rename; returns 0 or the system's error.
 int WriteNetshState(const std::string& folder, const std::string& interfaceName,
                     const NetshState& state);

@@ -1,0 +1,619 @@
+#include "os/linux/NetworkView.h"
+
+#include "os/OsError.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <ifaddrs.h>
+#include <linux/ethtool.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sockios.h>
+#include <map>
+#include <mutex>
+#include <net/if.h>
+#include <net/route.h>
+#include <netpacket/packet.h>
+#include <sstream>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+// ---------------------------------------------------------------------------------------------
+// The netsh tool's state
+
+std::string NetshStateFolder() {
+    const char* folder = std::getenv("ZENTRIO_NETSH_STATE_DIR");
+    return folder && *folder ? folder : "/run/zentrio/netsh";
+}
+
+namespace {
+
+bool SafeFileName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
+           name.find('\n') == std::string::npos;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+int MakeFolders(const std::string& folder) {
+    std::string path;
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        const std::size_t slash = folder.find('/', start);
+        const std::size_t end = slash == std::string::npos ? folder.size() : slash;
+        path = folder.substr(0, end);
+        if (!path.empty() && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+            return errno;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
+                    NetshState& state) {
+    state = NetshState{};
+    if (!SafeFileName(interfaceName))
+        return false;
+    std::ifstream in(folder + "/" + interfaceName);
+    if (!in)
+        return false;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "dhcp")
+            state.dhcp = value == "1";
+        else if (key == "lease")
+            state.leaseBound = value == "1";
+        else if (key == "pid")
+            state.dhcpClientPid = std::atoi(value.c_str());
+        else if (key == "dns")
+            state.staticDns = value;
+        else if (key == "dhcp_dns")
+            state.dhcpDns = Words(value);
+        else if (key == "resolv")
+            state.resolvLines.push_back(value);
+    }
+    return true;
+}
+
+int WriteNetshState(const std::string& folder, const std::string& interfaceName,
+                    const NetshState& state) {
+    if (!SafeFileName(interfaceName))
+        return EINVAL;
+    if (const int error = MakeFolders(folder))
+        return error;
+    std::ostringstream out;
+    out << "dhcp=" << (state.dhcp ? 1 : 0) << "\n";
+    out << "lease=" << (state.leaseBound ? 1 : 0) << "\n";
+    out << "pid=" << state.dhcpClientPid << "\n";
+    out << "dns=" << state.staticDns << "\n";
+    out << "dhcp_dns=";
+    for (std::size_t i = 0; i < state.dhcpDns.size(); ++i)
+        out << (i ? " " : "") << state.dhcpDns[i];
+    out << "\n";
+    for (const std::string& line : state.resolvLines)
+        out << "resolv=" << line << "\n";
+    const std::string text = out.str();
+    const std::string path = folder + "/" + interfaceName;
+    const std::string temporary = folder + "/." + interfaceName + "." + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    const int writeError = written == ssize_t(text.size()) ? 0 : (written < 0 ? errno : EIO);
+    if (::close(fd) != 0 && writeError == 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    if (writeError) {
+        ::unlink(temporary.c_str());
+        return writeError;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return 0;
+}
+
+int RemoveNetshState(const std::string& folder, const std::string& interfaceName) {
+    if (!SafeFileName(interfaceName))
+        return EINVAL;
+    if (::unlink((folder + "/" + interfaceName).c_str()) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface identity
+
+namespace {
+
+std::string Hex(const unsigned char* bytes, std::size_t count) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+bool AllZero(const unsigned char* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (bytes[i])
+            return false;
+    return true;
+}
+
+class Socket {
+public:
+    Socket(int domain, int type, int protocol) : fd_(::socket(domain, type, protocol)) {}
+    ~Socket() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Socket(const Socket&) = delete;
+    Socket& operator=(const Socket&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The six bytes of the permanent hardware address, or of the current one; empty when the
+// interface has neither (or they are not Ethernet-sized).
+std::string HardwareAddress(int fd, const std::string& name) {
+    if (fd < 0 || name.size() >= IFNAMSIZ)
+        return {};
+    // struct ethtool_perm_addr followed by room for the kernel's largest hardware address.
+    constexpr unsigned kMaxAddressLength = 32;
+    alignas(
+        ethtool_perm_addr) unsigned char buffer[sizeof(ethtool_perm_addr) + kMaxAddressLength] = {};
+    auto* perm = reinterpret_cast<ethtool_perm_addr*>(buffer);
+    perm->cmd = ETHTOOL_GPERMADDR;
+    perm->size = kMaxAddressLength;
+    ifreq request{};
+    std::memcpy(request.ifr_name, name.c_str(), name.size());
+    request.ifr_data = reinterpret_cast<char*>(buffer);
+    const unsigned char* permanent = buffer + sizeof(ethtool_perm_addr);
+    if (::ioctl(fd, SIOCETHTOOL, &request) == 0 && perm->size == 6 && !AllZero(permanent, 6))
+        return Hex(permanent, 6);
+    ifreq current{};
+    std::memcpy(current.ifr_name, name.c_str(), name.size());
+    if (::ioctl(fd, SIOCGIFHWADDR, &current) == 0) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(current.ifr_hwaddr.sa_data);
+        if (!AllZero(bytes, 6))
+            return Hex(bytes, 6);
+    }
+    return {};
+}
+
+std::string GuidFor(const std::string& hardware, const std::string& name) {
+    if (!hardware.empty())
+        return "{5A454E54-4D41-4300-8000-" + hardware + "}";
+    // FNV-1a over the name, folded to 48 bits.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char ch : name) {
+        hash ^= ch;
+        hash *= 0x100000001b3ULL;
+    }
+    unsigned char bytes[6];
+    for (int i = 0; i < 6; ++i)
+        bytes[i] = static_cast<unsigned char>((hash ^ (hash >> 48)) >> (8 * (5 - i)));
+    return "{5A454E54-4E41-4D45-8000-" + Hex(bytes, 6) + "}";
+}
+
+} // namespace
+
+std::string ConnectionGuid(const std::string& interfaceName) {
+    Socket socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    return GuidFor(HardwareAddress(socket.fd(), interfaceName), interfaceName);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The snapshot
+
+namespace {
+
+struct InterfaceInfo {
+    std::string name;
+    std::string guid;
+    std::vector<std::string> addresses;
+    std::vector<std::string> masks;
+    std::vector<std::pair<unsigned long, std::string>> gateways; // metric, address
+    NetshState state;
+};
+
+struct Snapshot {
+    std::vector<InterfaceInfo> interfaces;
+    std::map<std::string, std::size_t> byGuid; // folded GUID -> index
+};
+
+std::string Dotted(const sockaddr* address) {
+    if (!address || address->sa_family != AF_INET)
+        return {};
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
+                sizeof text);
+    return text;
+}
+
+// Default routes (destination and mask 0, through a gateway) by interface name.
+std::map<std::string, std::vector<std::pair<unsigned long, std::string>>> DefaultRoutes() {
+    std::map<std::string, std::vector<std::pair<unsigned long, std::string>>> routes;
+    std::ifstream in("/proc/net/route");
+    std::string line;
+    std::getline(in, line); // header
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string name;
+        unsigned long destination = 0, gateway = 0, flags = 0, refs = 0, use = 0, metric = 0,
+                      mask = 0;
+        if (!(fields >> name >> std::hex >> destination >> gateway >> flags >> std::dec >> refs >>
+              use >> metric >> std::hex >> mask))
+            continue;
+        if (destination != 0 || mask != 0 || !(flags & RTF_GATEWAY) || !(flags & RTF_UP))
+            continue;
+        in_addr address{};
+        address.s_addr = static_cast<in_addr_t>(gateway); // the file holds network byte order
+        char text[INET_ADDRSTRLEN] = {};
+        ::inet_ntop(AF_INET, &address, text, sizeof text);
+        routes[name].emplace_back(metric, text);
+    }
+    for (auto& [name, list] : routes)
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    return routes;
+}
+
+std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder) {
+    auto snapshot = std::make_shared<Snapshot>();
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        throw Error(errno, "Reading the network interfaces failed");
+    std::map<std::string, std::size_t> byName;
+    // Links first (every interface has one), in the kernel's order.
+    for (const ifaddrs* item = list; item; item = item->ifa_next) {
+        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_PACKET)
+            continue;
+        if ((item->ifa_flags & IFF_LOOPBACK) || byName.count(item->ifa_name))
+            continue;
+        byName[item->ifa_name] = snapshot->interfaces.size();
+        InterfaceInfo info;
+        info.name = item->ifa_name;
+        snapshot->interfaces.push_back(std::move(info));
+    }
+    for (const ifaddrs* item = list; item; item = item->ifa_next) {
+        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET)
+            continue;
+        const auto found = byName.find(item->ifa_name);
+        if (found == byName.end())
+            continue;
+        InterfaceInfo& info = snapshot->interfaces[found->second];
+        info.addresses.push_back(Dotted(item->ifa_addr));
+        info.masks.push_back(Dotted(item->ifa_netmask));
+    }
+    ::freeifaddrs(list);
+
+    auto routes = DefaultRoutes();
+    Socket socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    for (std::size_t i = 0; i < snapshot->interfaces.size(); ++i) {
+        InterfaceInfo& info = snapshot->interfaces[i];
+        info.guid = GuidFor(HardwareAddress(socket.fd(), info.name), info.name);
+        info.gateways = std::move(routes[info.name]);
+        ReadNetshState(stateFolder, info.name, info.state);
+        snapshot->byGuid[FoldKeyName(info.guid)] = i;
+    }
+    return snapshot;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+class ViewKey : public RegistryKey {
+public:
+    ViewKey(RegView view, std::vector<std::string> subkeys,
+            std::vector<std::pair<std::string, RegValue>> values)
+        : view_(view), subkeys_(std::move(subkeys)), values_(std::move(values)) {}
+
+    bool Writable() const override { return false; }
+    RegView View() const override { return view_; }
+    std::vector<std::string> SubKeyNames() const override { return subkeys_; }
+    std::vector<std::string> ValueNames() const override {
+        std::vector<std::string> names;
+        for (const auto& value : values_)
+            names.push_back(value.first);
+        return names;
+    }
+    std::size_t SubKeyCount() const override { return subkeys_.size(); }
+    std::size_t ValueCount() const override { return values_.size(); }
+    bool HasSubKey(const std::string& name) const override {
+        for (const auto& subkey : subkeys_)
+            if (SameKeyName(subkey, name))
+                return true;
+        return false;
+    }
+    std::optional<RegValue> ReadValue(const std::string& name) const override {
+        for (const auto& value : values_)
+            if (SameKeyName(value.first, name))
+                return value.second;
+        return std::nullopt;
+    }
+    void WriteValue(const std::string&, const RegValue&) override {
+        throw Error(EACCES, "The network view is read-only");
+    }
+    bool DeleteValue(const std::string&) override {
+        throw Error(EACCES, "The network view is read-only");
+    }
+
+private:
+    RegView view_;
+    std::vector<std::string> subkeys_;
+    std::vector<std::pair<std::string, RegValue>> values_;
+};
+
+RegValue Text(const std::string& text) {
+    return RegValue{RegType::String, text};
+}
+RegValue Texts(std::vector<std::string> texts) {
+    return RegValue{RegType::MultiString, std::move(texts)};
+}
+RegValue Number(std::uint32_t number) {
+    return RegValue{RegType::DWord, number};
+}
+
+std::string Joined(const std::vector<std::string>& words, const char* separator) {
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i ? separator : "") + words[i];
+    return text;
+}
+
+std::vector<std::pair<std::string, RegValue>> InterfaceValues(const InterfaceInfo& info) {
+    std::vector<std::string> gateways;
+    for (const auto& gateway : info.gateways)
+        gateways.push_back(gateway.second);
+    return {
+        {"EnableDHCP", Number(info.state.dhcp ? 1 : 0)},
+        {"IPAddress", Texts(info.addresses)},
+        {"SubnetMask", Texts(info.masks)},
+        {"DefaultGateway", Texts(gateways)},
+        {"NameServer", Text(info.state.staticDns)},
+        {"DhcpNameServer", Text(info.state.dhcp ? Joined(info.state.dhcpDns, " ") : "")},
+    };
+}
+
+// An interface that went away keeps a key without configuration for the rest of the run, as
+// Windows keeps the key of a removed adapter: its connection can still be addressed (and the
+// netsh tool then says it does not exist).
+std::vector<std::pair<std::string, RegValue>> VanishedValues() {
+    return {
+        {"EnableDHCP", Number(0)},     {"IPAddress", Texts({})}, {"SubnetMask", Texts({})},
+        {"DefaultGateway", Texts({})}, {"NameServer", Text("")},
+    };
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The shared state of both views
+
+struct NetworkView::Shared {
+    explicit Shared(std::string folder) : stateFolder(std::move(folder)) {
+        netlink = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
+        if (netlink >= 0) {
+            sockaddr_nl address{};
+            address.nl_family = AF_NETLINK;
+            address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV4_ROUTE;
+            if (::bind(netlink, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+                ::close(netlink);
+                netlink = -1;
+            }
+        }
+    }
+    ~Shared() {
+        if (netlink >= 0)
+            ::close(netlink);
+    }
+
+    // The identity of the state folder and of every state file the snapshot read.
+    std::vector<std::pair<long long, long long>> StateStamp() const {
+        std::vector<std::pair<long long, long long>> stamp;
+        auto add = [&](const std::string& path) {
+            struct stat info {};
+            if (::stat(path.c_str(), &info) != 0)
+                stamp.emplace_back(-1, -1);
+            else
+                stamp.emplace_back(static_cast<long long>(info.st_ino),
+                                   info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec);
+        };
+        add(stateFolder);
+        if (snapshot)
+            for (const auto& info : snapshot->interfaces)
+                add(stateFolder + "/" + info.name);
+        return stamp;
+    }
+
+    // True when the kernel announced a change since the last call (or cannot tell).
+    bool KernelChanged() {
+        if (netlink < 0)
+            return true;
+        bool changed = false;
+        char buffer[8192];
+        for (;;) {
+            const ssize_t got = ::recv(netlink, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0) {
+                changed = true;
+                continue;
+            }
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0 && errno == ENOBUFS) { // messages were lost: assume a change
+                changed = true;
+                continue;
+            }
+            break;
+        }
+        return changed;
+    }
+
+    std::shared_ptr<const Snapshot> Current() {
+        std::lock_guard lock(mutex);
+        const bool kernelChanged = KernelChanged();
+        if (!snapshot || kernelChanged || StateStamp() != stamp) {
+            snapshot = TakeSnapshot(stateFolder);
+            stamp = StateStamp();
+            for (const auto& info : snapshot->interfaces)
+                seen[FoldKeyName(info.guid)] = info.guid;
+        }
+        return snapshot;
+    }
+
+    bool Seen(const std::string& guid) {
+        std::lock_guard lock(mutex);
+        return seen.count(FoldKeyName(guid)) > 0;
+    }
+
+    std::string stateFolder;
+    int netlink = -1;
+    std::mutex mutex;
+    std::shared_ptr<const Snapshot> snapshot;
+    std::vector<std::pair<long long, long long>> stamp;
+    std::map<std::string, std::string> seen; // folded GUID -> GUID of every interface seen
+};
+
+namespace {
+
+const InterfaceInfo* Find(const Snapshot& snapshot, const std::string& guid) {
+    const auto found = snapshot.byGuid.find(FoldKeyName(guid));
+    return found == snapshot.byGuid.end() ? nullptr : &snapshot.interfaces[found->second];
+}
+
+std::vector<std::string> Guids(const Snapshot& snapshot) {
+    std::vector<std::string> guids;
+    for (const auto& info : snapshot.interfaces)
+        guids.push_back(info.guid);
+    return guids;
+}
+
+class ReadOnlyTree : public RegistryTree {
+public:
+    explicit ReadOnlyTree(std::shared_ptr<NetworkView::Shared> shared)
+        : shared_(std::move(shared)) {}
+
+    std::unique_ptr<RegistryKey> Open(const std::string& path, RegAccess access,
+                                      RegView view) override {
+        if (access != RegAccess::Read)
+            throw Error(EACCES, "The network view is read-only");
+        return OpenKey(SplitKeyPath(path), view);
+    }
+    std::unique_ptr<RegistryKey> Create(const std::string&, RegView) override {
+        throw Error(EACCES, "The network view is read-only");
+    }
+    bool DeleteTree(const std::string&, RegView) override {
+        throw Error(EACCES, "The network view is read-only");
+    }
+
+protected:
+    virtual std::unique_ptr<RegistryKey> OpenKey(const std::vector<std::string>& parts,
+                                                 RegView view) = 0;
+    std::shared_ptr<NetworkView::Shared> shared_;
+};
+
+class ConnectionsTree : public ReadOnlyTree {
+public:
+    using ReadOnlyTree::ReadOnlyTree;
+
+protected:
+    std::unique_ptr<RegistryKey> OpenKey(const std::vector<std::string>& parts,
+                                         RegView view) override {
+        const auto snapshot = shared_->Current();
+        if (parts.empty())
+            return std::make_unique<ViewKey>(view, Guids(*snapshot),
+                                             std::vector<std::pair<std::string, RegValue>>{});
+        const InterfaceInfo* info = Find(*snapshot, parts[0]);
+        if (!info || parts.size() > 2)
+            return nullptr;
+        if (parts.size() == 1)
+            return std::make_unique<ViewKey>(view, std::vector<std::string>{"Connection"},
+                                             std::vector<std::pair<std::string, RegValue>>{});
+        if (!SameKeyName(parts[1], "Connection"))
+            return nullptr;
+        return std::make_unique<ViewKey>(
+            view, std::vector<std::string>{},
+            std::vector<std::pair<std::string, RegValue>>{
+                {"Name", Text(info->name)}, {"PnpInstanceID", Text("LINUX\\NET\\" + info->name)}});
+    }
+};
+
+class InterfacesTree : public ReadOnlyTree {
+public:
+    using ReadOnlyTree::ReadOnlyTree;
+
+protected:
+    std::unique_ptr<RegistryKey> OpenKey(const std::vector<std::string>& parts,
+                                         RegView view) override {
+        const auto snapshot = shared_->Current();
+        if (parts.empty())
+            return std::make_unique<ViewKey>(view, Guids(*snapshot),
+                                             std::vector<std::pair<std::string, RegValue>>{});
+        if (parts.size() > 1)
+            return nullptr;
+        if (const InterfaceInfo* info = Find(*snapshot, parts[0]))
+            return std::make_unique<ViewKey>(view, std::vector<std::string>{},
+                                             InterfaceValues(*info));
+        if (shared_->Seen(parts[0]))
+            return std::make_unique<ViewKey>(view, std::vector<std::string>{}, VanishedValues());
+        return nullptr;
+    }
+};
+
+} // namespace
+
+NetworkView::NetworkView(std::string stateFolder)
+    : shared_(std::make_shared<Shared>(std::move(stateFolder))) {}
+
+NetworkView::~NetworkView() = default;
+
+std::shared_ptr<RegistryTree> NetworkView::Connections() {
+    return std::make_shared<ConnectionsTree>(shared_);
+}
+
+std::shared_ptr<RegistryTree> NetworkView::Interfaces() {
+    return std::make_shared<InterfacesTree>(shared_);
+}
+
+void MountNetworkView(Registry& registry) {
+    NetworkView view;
+    registry.Mount(RegRoot::LocalMachine, kNetworkConnectionsKey, view.Connections());
+    registry.Mount(RegRoot::LocalMachine, kTcpipInterfacesKey, view.Interfaces());
+}
+
+} // namespace os
