@@ -1,6 +1,6 @@
 #include "uModuleManager.h"
 
-#include "Module.h"
+#include "os/Module.h"
 #include "uModulePathCollection.h"
 
 #include <cxxabi.h>
@@ -19,7 +19,9 @@ QString ClassNameOf(const std::type_info& type) {
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return QString::fromLatin1(status == 0 && name ? name.get() : type.name());
+    const QString full = QString::fromLatin1(status == 0 && name ? name.get() : type.name());
+    // The class's own name, as a class reports it, without its namespaces.
+    return full.mid(full.lastIndexOf(QLatin1String("::")) + 1).remove(QLatin1Char(':'));
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "uModulePathCollection.h"
 
-#include "Registry.h"
-#include "System.h"
+#include "os/Registry.h"
+#include "os/System.h"
 #include "uExceptions.h"
 
 #include <QDomDocument>

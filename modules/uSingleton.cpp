@@ -1,5 +1,7 @@
 #include "uSingleton.h"
 
+#include <thread>
+
 namespace {
 
 // The pool is created on first use and destroyed with its last entry. Its lock lives outside
@@ -80,6 +82,12 @@ std::shared_ptr<TSingleton> TSingletonsPool::Construct(std::type_index AClass,
             existing->FIsFreshInstance = false;
             return existing;
         }
+        if (slot.FRawInstance) {
+            // The last reference has just gone and its release waits for this lock: let it
+            // finish, so that the old instance is done before a new one is initialized.
+            std::this_thread::yield();
+            continue;
+        }
         std::unique_ptr<TSingleton> fresh;
         try {
             fresh.reset(AAllocate());
@@ -112,8 +120,14 @@ void TSingletonsPool::Release(std::type_index AClass, TSingleton* AInstance) {
         std::lock_guard entryGuard(slot.GetLock());
         // A construction may already have replaced the expired instance with a new one.
         if (slot.FRawInstance == AInstance) {
+            // Finish the instance before the entry leaves the pool: constructions waiting on
+            // this lock then start over with a fresh entry and a fresh instance.
+            std::unique_ptr<TSingleton> doomed(AInstance);
+            doomed->DoneInstance();
+            doomed.reset();
             slot.FRawInstance = nullptr;
             slot.SetInstance(nullptr);
+            return;
         }
     }
     AInstance->DoneInstance();
