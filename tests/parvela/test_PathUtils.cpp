@@ -4,6 +4,8 @@
 
 #include "os/System.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,8 @@
 // quoting and the size formatting, through the abstract class the program uses.
 #include "uParvela.StringUtils.h"
 
+#include "QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
