@@ -11,10 +11,11 @@ namespace os {
 
 namespace {
 
-char FoldChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-std::string JoinKeyPath(const std::vector<std::string>& parts, std::size_t from,
-                        std::size_t to) {
+std::string JoinKeyPath(const std::vector<std::string>& parts, std::size_t from, std::size_t to) {
     std::string path;
     for (std::size_t i = from; i < to; ++i) {
         if (i > from)
@@ -127,8 +128,7 @@ void RegistryKey::WriteString(const std::string& name, const std::string& value)
     WriteValue(name, RegValue{RegType::String, value});
 }
 
-void RegistryKey::WriteMultiString(const std::string& name,
-                                   const std::vector<std::string>& value) {
+void RegistryKey::WriteMultiString(const std::string& name, const std::vector<std::string>& value) {
     WriteValue(name, RegValue{RegType::MultiString, value});
 }
 
@@ -168,16 +168,15 @@ Registry::Resolved Registry::Resolve(RegRoot root, const std::string& path) cons
     return {};
 }
 
-std::unique_ptr<RegistryKey> Registry::Open(RegRoot root, const std::string& path,
-                                            RegAccess access, RegView view) {
+std::unique_ptr<RegistryKey> Registry::Open(RegRoot root, const std::string& path, RegAccess access,
+                                            RegView view) {
     const auto resolved = Resolve(root, path);
     if (!resolved.tree)
         return nullptr;
     return resolved.tree->Open(resolved.relative, access, view);
 }
 
-std::unique_ptr<RegistryKey> Registry::Create(RegRoot root, const std::string& path,
-                                              RegView view) {
+std::unique_ptr<RegistryKey> Registry::Create(RegRoot root, const std::string& path, RegView view) {
     const auto resolved = Resolve(root, path);
     if (!resolved.tree)
         throw Error(ENOENT, "no registry store for " + RootKeyName(root));

@@ -110,7 +110,9 @@ void Merge(RegistryNode& live, RegistryNode& fresh) {
     live.subkeys = std::move(merged);
 }
 
-Error ReadOnlyError() { return Error(EACCES, "registry key is read-only"); }
+Error ReadOnlyError() {
+    return Error(EACCES, "registry key is read-only");
+}
 
 } // namespace
 
@@ -261,9 +263,8 @@ private:
     RegView view_;
 };
 
-std::unique_ptr<RegistryKey> CreateKey(const std::shared_ptr<State>& state,
-                                       const std::string& path, RegView view,
-                                       bool ignoreReadOnly) {
+std::unique_ptr<RegistryKey> CreateKey(const std::shared_ptr<State>& state, const std::string& path,
+                                       RegView view, bool ignoreReadOnly) {
     std::lock_guard lock(state->mutex);
     if (state->readOnly && !ignoreReadOnly)
         throw ReadOnlyError();

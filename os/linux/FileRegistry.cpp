@@ -14,10 +14,9 @@ namespace os {
 
 namespace {
 
-constexpr RegRoot kRoots[] = {RegRoot::ClassesRoot,     RegRoot::CurrentUser,
-                              RegRoot::LocalMachine,    RegRoot::Users,
-                              RegRoot::PerformanceData, RegRoot::CurrentConfig,
-                              RegRoot::DynData};
+constexpr RegRoot kRoots[] = {
+    RegRoot::ClassesRoot,     RegRoot::CurrentUser,   RegRoot::LocalMachine, RegRoot::Users,
+    RegRoot::PerformanceData, RegRoot::CurrentConfig, RegRoot::DynData};
 
 // What tells one version of the store file from another. Every save writes a new file and
 // renames it into place, so the inode changes along with the times.
@@ -58,7 +57,8 @@ std::string FolderOf(const std::string& path) {
 
 class FileBacking final : public RegistryBacking {
 public:
-    FileBacking(std::string path, RegRoot root) : path_(std::move(path)), rootName_(RootKeyName(root)) {}
+    FileBacking(std::string path, RegRoot root)
+        : path_(std::move(path)), rootName_(RootKeyName(root)) {}
 
     std::unique_ptr<RegistryNode> LoadIfChanged() override {
         const FileIdentity now = FileIdentity::Of(path_);
@@ -130,8 +130,8 @@ std::shared_ptr<RegistryTree> MakeFileRegistryTree(const std::string& path, RegR
 std::unique_ptr<Registry> MakeFileRegistry(const std::string& folder) {
     auto registry = std::make_unique<Registry>();
     for (const RegRoot root : kRoots)
-        registry->Mount(root, "", MakeFileRegistryTree(folder + "/" + RootKeyName(root) + ".reg",
-                                                       root));
+        registry->Mount(root, "",
+                        MakeFileRegistryTree(folder + "/" + RootKeyName(root) + ".reg", root));
     return registry;
 }
 

@@ -4,6 +4,8 @@
 
 namespace os {
 
-int LastErrorCode() noexcept { return errno; }
+int LastErrorCode() noexcept {
+    return errno;
+}
 
 } // namespace os

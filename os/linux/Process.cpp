@@ -167,8 +167,8 @@ public:
                 return true;
             int waitMs = -1;
             if (timeoutMs >= 0) {
-                const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline -
-                                                                                Clock::now());
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
                 if (left.count() <= 0)
                     return false;
                 waitMs = static_cast<int>(left.count());
@@ -302,9 +302,8 @@ std::unique_ptr<Process> StartProcess(const ProcessOptions& options) {
     argv.push_back(nullptr);
 
     pid_t pid = -1;
-    const int rc =
-        ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(),
-                      environ);
+    const int rc = ::posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes,
+                                 argv.data(), environ);
     if (rc != 0) {
         closeAll();
         throw SystemError(rc, "cannot start " + options.program);

@@ -30,8 +30,8 @@ std::string HomeFolder() {
         std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
         passwd entry{};
         passwd* found = nullptr;
-        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-            found && found->pw_dir)
+        if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
+            found->pw_dir)
             home = found->pw_dir;
     }
     return home.empty() ? std::string("/") : WithoutTrailingSlashes(home);
@@ -104,9 +104,13 @@ bool HasNetworkAdminRights() {
     return (data[CAP_TO_INDEX(CAP_NET_ADMIN)].effective & CAP_TO_MASK(CAP_NET_ADMIN)) != 0;
 }
 
-std::string LocalAppDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+std::string LocalAppDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
 
-std::string ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string ConfigFolder() {
+    return XdgFolder("XDG_CONFIG_HOME", ".config");
+}
 
 std::string DocumentsFolder() {
     const std::string configured = DocumentsFromUserDirs(ConfigFolder() + "/user-dirs.dirs");
@@ -125,7 +129,9 @@ std::string ExecutablePath() {
     }
 }
 
-std::string InstallationFolder() { return FolderOf(ExecutablePath()); }
+std::string InstallationFolder() {
+    return FolderOf(ExecutablePath());
+}
 
 std::string SystemToolFolder() {
     const std::string configured = Environment("ZENTRIO_SYSTEM_DIR");
@@ -134,6 +140,8 @@ std::string SystemToolFolder() {
     return InstallationFolder();
 }
 
-char PathDelimiter() { return '/'; }
+char PathDelimiter() {
+    return '/';
+}
 
 } // namespace os

@@ -72,7 +72,7 @@ std::vector<NamedValue> AwkwardValues() {
 }
 
 const std::vector<std::string> kAwkwardKeyNames = {
-    "Plain", "with space", " edge ", "100%", "[bracket]", "semi;colon", "tab\there",
+    "Plain",     "with space",        " edge ",   "100%", "[bracket]", "semi;colon", "tab\there",
     "new\nline", "\xC3\xA9t\xC3\xA9", "quote\"d", "]",
 };
 
@@ -88,8 +88,8 @@ TEST(FileRegistry, EveryValueAndKeyNameSurvivesAReloadFromDisk) {
         registry->Create(RegRoot::LocalMachine, "SYSTEM\\Empty");
     }
     auto registry = MakeFileRegistry(folder.Path());
-    auto key = registry->Open(RegRoot::CurrentUser, "software\\ovalith\\ovalith project",
-                              RegAccess::Read);
+    auto key =
+        registry->Open(RegRoot::CurrentUser, "software\\ovalith\\ovalith project", RegAccess::Read);
     ASSERT_TRUE(key);
     std::vector<std::string> expectedNames;
     for (const auto& v : AwkwardValues()) {
@@ -106,9 +106,9 @@ TEST(FileRegistry, EveryValueAndKeyNameSurvivesAReloadFromDisk) {
     EXPECT_EQ(registry->Open(RegRoot::CurrentUser, "Software", RegAccess::Read)->SubKeyNames(),
               expectedKeys);
     for (const auto& name : kAwkwardKeyNames)
-        EXPECT_NE(registry->Open(RegRoot::CurrentUser, "Software\\" + name + "\\child",
-                                 RegAccess::Read),
-                  nullptr)
+        EXPECT_NE(
+            registry->Open(RegRoot::CurrentUser, "Software\\" + name + "\\child", RegAccess::Read),
+            nullptr)
             << name;
     auto empty = registry->Open(RegRoot::LocalMachine, "SYSTEM\\EMPTY", RegAccess::Read);
     ASSERT_TRUE(empty);
@@ -267,7 +267,9 @@ struct DamageCase {
     const char* text;
 };
 
-void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class RegistryFileDamage : public ::testing::TestWithParam<DamageCase> {};
 

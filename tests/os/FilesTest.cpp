@@ -40,7 +40,9 @@ struct AttributeCase {
     std::uint32_t expected;
 };
 
-void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AttributeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FileAttributes : public ::testing::TestWithParam<AttributeCase> {};
 
@@ -108,15 +110,12 @@ struct SetCase {
 
 TEST(FileAttributes, SetReadOnlyClearsEveryWriteBitAndBackRestoresWhatTheUmaskAllows) {
     const SetCase cases[] = {
-        {0664, 022, faReadOnly, 0444},
-        {0777, 022, faReadOnly | faHidden, 0555},
-        {0444, 022, faNormal, 0644},
-        {0444, 002, faNormal, 0664},
-        {0444, 077, faNormal, 0644},        // the owner always gets write access back
-        {0400, 000, faNormal, 0600},        // nobody else could read: nobody else writes
-        {0600, 000, faNormal, 0600},        // writable already: not widened
-        {0640, 002, faArchive, 0640},
-        {0555, 022, faDirectory, 0755},
+        {0664, 022, faReadOnly, 0444}, {0777, 022, faReadOnly | faHidden, 0555},
+        {0444, 022, faNormal, 0644},   {0444, 002, faNormal, 0664},
+        {0444, 077, faNormal, 0644}, // the owner always gets write access back
+        {0400, 000, faNormal, 0600}, // nobody else could read: nobody else writes
+        {0600, 000, faNormal, 0600}, // writable already: not widened
+        {0640, 002, faArchive, 0640},  {0555, 022, faDirectory, 0755},
     };
     for (const auto& c : cases) {
         TempFolder folder;
@@ -125,8 +124,8 @@ TEST(FileAttributes, SetReadOnlyClearsEveryWriteBitAndBackRestoresWhatTheUmaskAl
         ScopedUmask mask(c.umask);
         EXPECT_EQ(SetAttributes(path, c.attributes), 0);
         EXPECT_EQ(ModeOf(path), c.expected)
-            << std::oct << "start " << c.start << " umask " << c.umask << std::dec
-            << " attributes " << c.attributes;
+            << std::oct << "start " << c.start << " umask " << c.umask << std::dec << " attributes "
+            << c.attributes;
         std::uint32_t attributes = 0;
         GetAttributes(path, attributes);
         EXPECT_EQ((attributes & faReadOnly) != 0, (c.attributes & faReadOnly) != 0);

@@ -32,7 +32,9 @@ struct SplitCase {
     std::vector<std::string> parts;
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << '"' << c.path << '"';
+}
 
 class SplitKeyPathTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -55,8 +57,8 @@ TEST(KeyNames, ComparisonIgnoresAsciiCaseOnly) {
         bool same;
     };
     const Case cases[] = {
-        {"Software", "SOFTWARE", true}, {"software", "Software", true}, {"", "", true},
-        {"Soft", "Software", false},    {"a_b", "A_B", true},           {"a-b", "a_b", false},
+        {"Software", "SOFTWARE", true},     {"software", "Software", true}, {"", "", true},
+        {"Soft", "Software", false},        {"a_b", "A_B", true},           {"a-b", "a_b", false},
         {"\xC3\xA9", "\xC3\x89", false}, // é and É: only ASCII letters fold
         {"{4d36e972}", "{4D36E972}", true},
     };
@@ -90,9 +92,9 @@ TEST(RegistryMounts, LongestMountedPrefixServesTheKey) {
     // A name that merely starts like a mount point is not below it.
     EXPECT_NE(outer->Open("Software\\OvalithX", RegAccess::Read, RegView::Default), nullptr);
     // The mount point itself is the inner tree's root.
-    EXPECT_EQ(registry.Open(RegRoot::CurrentUser, "software\\OVALITH", RegAccess::Read)
-                  ->SubKeyNames(),
-              std::vector<std::string>{"Project"});
+    EXPECT_EQ(
+        registry.Open(RegRoot::CurrentUser, "software\\OVALITH", RegAccess::Read)->SubKeyNames(),
+        std::vector<std::string>{"Project"});
     // Roots are separate.
     EXPECT_EQ(registry.Open(RegRoot::LocalMachine, "Software\\Other", RegAccess::Read), nullptr);
 
@@ -154,7 +156,9 @@ struct TypedCase {
     bool asString, asMulti, asDWord, asBinary;
 };
 
-void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const TypedCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class TypedHelpers : public ::testing::TestWithParam<TypedCase> {};
 
@@ -181,17 +185,22 @@ INSTANTIATE_TEST_SUITE_P(
     Types, TypedHelpers,
     ::testing::Values(
         TypedCase{"String", {RegType::String, std::string("text")}, true, false, false, false},
-        TypedCase{"Expand", {RegType::ExpandString, std::string("%P%")}, true, false, false,
-                  false},
+        TypedCase{"Expand", {RegType::ExpandString, std::string("%P%")}, true, false, false, false},
         TypedCase{"Multi",
                   {RegType::MultiString, std::vector<std::string>{"192.0.2.5", "198.51.100.5"}},
-                  false, true, false, false},
-        TypedCase{"DWord", {RegType::DWord, std::uint32_t{0xFFFFFFFFu}}, false, false, true,
+                  false,
+                  true,
+                  false,
                   false},
-        TypedCase{"Binary", {RegType::Binary, std::vector<std::uint8_t>{0, 1, 255}}, false,
-                  false, false, true},
-        TypedCase{"None", {RegType::None, std::vector<std::uint8_t>{7}}, false, false, false,
-                  false}),
+        TypedCase{"DWord", {RegType::DWord, std::uint32_t{0xFFFFFFFFu}}, false, false, true, false},
+        TypedCase{"Binary",
+                  {RegType::Binary, std::vector<std::uint8_t>{0, 1, 255}},
+                  false,
+                  false,
+                  false,
+                  true},
+        TypedCase{
+            "None", {RegType::None, std::vector<std::uint8_t>{7}}, false, false, false, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(RegistryKeys, TypedWritersStoreTheirType) {
@@ -233,10 +242,10 @@ TEST(RegistryKeys, HandleOfADeletedKeyFails) {
     EXPECT_EQ(tree.Open("a\\b\\c", RegAccess::Read, RegView::Default), nullptr);
 
     const std::vector<std::function<void()>> uses = {
-        [&] { child->ReadDWord("n"); },       [&] { child->WriteDWord("n", 2); },
-        [&] { child->ValueNames(); },         [&] { reader->SubKeyNames(); },
-        [&] { reader->SubKeyCount(); },       [&] { reader->HasSubKey("c"); },
-        [&] { child->DeleteValue("n"); },     [&] { reader->ValueCount(); },
+        [&] { child->ReadDWord("n"); },   [&] { child->WriteDWord("n", 2); },
+        [&] { child->ValueNames(); },     [&] { reader->SubKeyNames(); },
+        [&] { reader->SubKeyCount(); },   [&] { reader->HasSubKey("c"); },
+        [&] { child->DeleteValue("n"); }, [&] { reader->ValueCount(); },
     };
     for (const auto& use : uses)
         EXPECT_EQ(ErrorCodeOf(use), ENOENT);
@@ -325,8 +334,8 @@ TEST(RegistryKeys, ConcurrentWritersLoseNothing) {
     EXPECT_EQ(shared->SubKeyCount(), static_cast<std::size_t>(kThreads));
     EXPECT_EQ(shared->ValueCount(), static_cast<std::size_t>(kThreads));
     for (int t = 0; t < kThreads; ++t) {
-        auto key = registry.Open(RegRoot::CurrentUser, "Shared\\T" + std::to_string(t),
-                                 RegAccess::Read);
+        auto key =
+            registry.Open(RegRoot::CurrentUser, "Shared\\T" + std::to_string(t), RegAccess::Read);
         ASSERT_TRUE(key);
         EXPECT_EQ(key->ValueCount(), static_cast<std::size_t>(kValues));
         EXPECT_EQ(shared->ReadDWord("t" + std::to_string(t)), std::uint32_t{kValues - 1});

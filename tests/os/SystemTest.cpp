@@ -92,8 +92,9 @@ TEST(SystemFolders, DocumentsFolderComesFromUserDirs) {
     };
     const Case cases[] = {
         {"no file", std::nullopt, home / "Documents"},
-        {"below home", "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
-                       "XDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n",
+        {"below home",
+         "# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/My Docs\"\n",
          home / "My Docs"},
         {"absolute", "XDG_DOCUMENTS_DIR=\"/srv/docs/\"\n", "/srv/docs"},
         {"escaped quote", "XDG_DOCUMENTS_DIR=\"$HOME/a\\\"b\"\n", home / "a\"b"},
