@@ -1,0 +1,227 @@
+#include "NetshApply.h"
+
+#include "NetshSystem.h"
+#include "ResolvConf.h"
+#include "os/linux/NetworkView.h"
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace netsh {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+void CheckInterface(const std::string& name) {
+    if (!InterfaceExists(name))
+        throw Failure{"The interface " + Quoted(name) + " does not exist."};
+    if (IsLoopback(name))
+        throw Failure{"The interface " + Quoted(name) + " is a loopback interface."};
+}
+
+os::NetshState ReadState(const std::string& folder, const std::string& name) {
+    os::NetshState state;
+    os::ReadNetshState(folder, name, state);
+    return state;
+}
+
+void WriteState(const std::string& folder, const std::string& name, const os::NetshState& state) {
+    if (const int error = os::WriteNetshState(folder, name, state))
+        throw Failure{"Cannot record the state of " + Quoted(name) + ": " + std::strerror(error)};
+}
+
+// Replaces the tool's nameserver lines for the interface by lines for these servers.
+void SetResolvServers(os::NetshState& state, const std::vector<std::string>& servers) {
+    const std::string path = ResolvConfPath();
+    std::string text;
+    if (const int error = ReadResolvConf(path, text))
+        throw Failure{"Cannot read " + path + ": " + std::strerror(error)};
+    const std::vector<std::string> lines = NameServerLines(servers);
+    const std::string updated = AddNameServerLines(RemoveLines(text, state.resolvLines), lines);
+    if (updated != text) {
+        if (const int error = WriteResolvConf(path, updated))
+            throw Failure{"Cannot write " + path + ": " + std::strerror(error)};
+    }
+    state.resolvLines = lines;
+}
+
+// The DNS servers in force for the interface when DNS comes from DHCP.
+std::vector<std::string> DhcpServers(const os::NetshState& state) {
+    return state.dhcp && state.leaseBound ? state.dhcpDns : std::vector<std::string>{};
+}
+
+std::string Prefixed(std::uint32_t address, std::uint32_t mask) {
+    return FormatAddress(address) + "/" + std::to_string(PrefixOf(mask).value_or(32));
+}
+
+void ApplyStaticAddress(const Command& command, const std::string& folder) {
+    const std::string& name = command.interfaceName;
+    StateLock lock(folder);
+    os::NetshState state = ReadState(folder, name);
+    StopDhcpClient(state.dhcpClientPid, name);
+    RunIp({"-4", "route", "flush", "dev", name});
+    RunIp({"-4", "addr", "flush", "dev", name});
+    RunIp({"addr", "add", Prefixed(command.address, command.mask), "broadcast", "+", "dev", name});
+    RunIp({"link", "set", "dev", name, "up"});
+    if (command.gateway)
+        RunIp({"route", "add", "default", "via", FormatAddress(*command.gateway), "dev", name,
+               "metric", std::to_string(command.metric)});
+    const bool dnsByDhcp = state.staticDns.empty();
+    state.dhcp = false;
+    state.leaseBound = false;
+    state.dhcpClientPid = 0;
+    state.dhcpDns.clear();
+    if (dnsByDhcp)
+        SetResolvServers(state, {}); // the lease's servers are gone with the lease
+    WriteState(folder, name, state);
+}
+
+void ApplyDhcpAddress(const Command& command, const std::string& folder) {
+    const std::string& name = command.interfaceName;
+    const std::vector<std::string> client = DhcpClientCommand();
+    const std::string script = DhcpScriptPath();
+    if (::access(script.c_str(), X_OK) != 0)
+        throw Failure{"The DHCP event program " + script + " is missing."};
+    os::NetshState before;
+    {
+        StateLock lock(folder);
+        before = ReadState(folder, name);
+        StopDhcpClient(before.dhcpClientPid, name);
+        os::NetshState starting = before;
+        starting.leaseBound = false; // the client's first "deconfig" must not clear anything
+        starting.dhcpClientPid = 0;
+        WriteState(folder, name, starting);
+    }
+    const std::string pidFile = folder + "/." + name + ".udhcpc.pid";
+    std::vector<std::string> command_line = client;
+    for (const char* arg : {"-i", name.c_str(), "-s", script.c_str(), "-p", pidFile.c_str(), "-t",
+                            "4", "-T", "1", "-n"})
+        command_line.push_back(arg);
+    const RunResult result = RunProgram(command_line, 30000);
+    StateLock lock(folder);
+    os::NetshState state = ReadState(folder, name);
+    if (result.exitCode != 0 || !state.leaseBound) {
+        before.dhcpClientPid = 0;
+        before.leaseBound = false;
+        WriteState(folder, name, before);
+        throw Failure{"No DHCP server answered on the interface " + Quoted(name) + "."};
+    }
+    std::ifstream pid(pidFile);
+    pid >> state.dhcpClientPid;
+    state.dhcp = true;
+    if (state.staticDns.empty())
+        SetResolvServers(state, DhcpServers(state));
+    WriteState(folder, name, state);
+}
+
+void ApplyDns(const Command& command, const std::string& folder) {
+    const std::string& name = command.interfaceName;
+    StateLock lock(folder);
+    os::NetshState state = ReadState(folder, name);
+    if (command.operation == Operation::DnsStatic) {
+        state.staticDns = FormatAddress(command.address);
+        SetResolvServers(state, {state.staticDns});
+    } else {
+        state.staticDns.clear();
+        SetResolvServers(state, DhcpServers(state));
+    }
+    WriteState(folder, name, state);
+}
+
+std::string Value(const std::map<std::string, std::string>& env, const char* key) {
+    const auto found = env.find(key);
+    return found == env.end() ? std::string() : found->second;
+}
+
+// Space-separated addresses, each checked.
+std::vector<std::string> AddressList(const std::string& text, const char* what) {
+    std::vector<std::string> list;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) {
+        const auto address = ParseAddress(word);
+        if (!address)
+            throw Failure{std::string("The DHCP server sent an invalid ") + what + "."};
+        list.push_back(FormatAddress(*address));
+    }
+    return list;
+}
+
+} // namespace
+
+void Apply(const Command& command) {
+    CheckInterface(command.interfaceName);
+    const std::string folder = os::NetshStateFolder();
+    switch (command.operation) {
+    case Operation::AddressStatic:
+        ApplyStaticAddress(command, folder);
+        break;
+    case Operation::AddressDhcp:
+        ApplyDhcpAddress(command, folder);
+        break;
+    case Operation::DnsStatic:
+    case Operation::DnsDhcp:
+        ApplyDns(command, folder);
+        break;
+    }
+}
+
+void HandleLeaseEvent(const std::string& event, const std::map<std::string, std::string>& env) {
+    const std::string name = Value(env, "interface");
+    if (!CheckInterfaceName(name).empty())
+        throw Failure{"The DHCP client named no usable interface."};
+    CheckInterface(name);
+    const std::string folder = os::NetshStateFolder();
+    if (event == "bound" || event == "renew") {
+        const auto address = ParseAddress(Value(env, "ip"));
+        const auto mask = ParseAddress(Value(env, "subnet"));
+        if (!address || !mask || !PrefixOf(*mask) || *PrefixOf(*mask) == 0)
+            throw Failure{"The DHCP server sent an invalid address or mask."};
+        const std::vector<std::string> routers = AddressList(Value(env, "router"), "router");
+        const std::vector<std::string> servers = AddressList(Value(env, "dns"), "DNS server");
+        StateLock lock(folder);
+        os::NetshState state = ReadState(folder, name);
+        if (event == "bound") {
+            RunIp({"-4", "route", "flush", "dev", name});
+            RunIp({"-4", "addr", "flush", "dev", name});
+            RunIp({"addr", "add", Prefixed(*address, *mask), "broadcast", "+", "dev", name});
+        } else {
+            RunIp({"addr", "replace", Prefixed(*address, *mask), "broadcast", "+", "dev", name});
+        }
+        RunIp({"link", "set", "dev", name, "up"});
+        // Added, never replaced: a replace could take over another interface's default route.
+        std::optional<Failure> routeFailure;
+        if (!routers.empty()) {
+            try {
+                RunIp({"route", "add", "default", "via", routers.front(), "dev", name});
+            } catch (const Failure& failure) {
+                if (event == "bound") // on renewal the route is usually there already
+                    routeFailure = failure;
+            }
+        }
+        state.leaseBound = true;
+        state.dhcpDns = servers;
+        if (state.staticDns.empty() && state.dhcp)
+            SetResolvServers(state, servers); // on the first lease the tool does it itself
+        WriteState(folder, name, state);
+        if (routeFailure)
+            throw *routeFailure;
+    } else if (event == "deconfig") {
+        StateLock lock(folder);
+        os::NetshState state = ReadState(folder, name);
+        if (!state.leaseBound)
+            return; // the client's start: nothing of a lease to take back
+        RunIp({"-4", "route", "flush", "dev", name});
+        RunIp({"-4", "addr", "flush", "dev", name});
+        state.leaseBound = false;
+        state.dhcpDns.clear();
+        if (state.staticDns.empty())
+            SetResolvServers(state, {});
+        WriteState(folder, name, state);
+    }
+    // "leasefail" and "nak" change nothing: the client keeps trying.
+}
+
+} // namespace netsh

@@ -1,0 +1,161 @@
+#include "NetshCommand.h"
+
+#include <cctype>
+
+namespace netsh {
+
+namespace {
+
+bool SameWord(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
+            return false;
+    return i == a.size() && !b[i];
+}
+
+const char* const kSyntax = "The syntax supplied for this command is not valid: expected "
+                            "interface ip set address|dns \"NAME\" static ...|dhcp.";
+
+ParseResult Refuse(std::string reason) { return {std::nullopt, std::move(reason)}; }
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+bool IsHostUsable(std::uint32_t address) {
+    const unsigned first = address >> 24;
+    return first != 0 && first != 127 && first < 224;
+}
+
+} // namespace
+
+std::optional<std::uint32_t> ParseAddress(const std::string& text) {
+    std::uint32_t result = 0;
+    int pieces = 0;
+    std::size_t i = 0;
+    while (pieces < 4) {
+        std::size_t digits = 0;
+        unsigned value = 0;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
+               digits < 4) {
+            value = value * 10 + unsigned(text[i] - '0');
+            ++digits;
+            ++i;
+        }
+        if (digits == 0 || digits > 3 || value > 255)
+            return std::nullopt;
+        if (digits > 1 && text[i - digits] == '0')
+            return std::nullopt;
+        result = (result << 8) | value;
+        ++pieces;
+        if (pieces < 4) {
+            if (i >= text.size() || text[i] != '.')
+                return std::nullopt;
+            ++i;
+        }
+    }
+    if (i != text.size())
+        return std::nullopt;
+    return result;
+}
+
+std::string FormatAddress(std::uint32_t address) {
+    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
+           std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
+}
+
+std::optional<int> PrefixOf(std::uint32_t mask) {
+    const std::uint32_t inverted = ~mask;
+    if ((inverted & (inverted + 1)) != 0)
+        return std::nullopt; // the ones are not contiguous from the top
+    int prefix = 0;
+    for (std::uint32_t bit = 0x80000000u; bit && (mask & bit); bit >>= 1)
+        ++prefix;
+    return prefix;
+}
+
+std::string CheckInterfaceName(const std::string& name) {
+    if (name.empty())
+        return "The connection name is empty.";
+    if (name.find('"') != std::string::npos)
+        return "The connection name " + name + " contains a double quote, which no interface "
+               "name may contain here.";
+    if (name.size() > 15 || name == "." || name == ".." ||
+        name.find_first_of("/: \t\r\n") != std::string::npos)
+        return "The interface " + Quoted(name) + " does not exist.";
+    return {};
+}
+
+ParseResult ParseCommand(const std::vector<std::string>& args) {
+    if (args.size() < 6 || !SameWord(args[0], "interface") || !SameWord(args[1], "ip") ||
+        !SameWord(args[2], "set"))
+        return Refuse(kSyntax);
+    Command command;
+    const bool address = SameWord(args[3], "address");
+    if (!address && !SameWord(args[3], "dns"))
+        return Refuse(kSyntax);
+    command.interfaceName = args[4];
+    const bool dhcp = SameWord(args[5], "dhcp");
+    if (!dhcp && !SameWord(args[5], "static"))
+        return Refuse(kSyntax);
+
+    if (const std::string problem = CheckInterfaceName(command.interfaceName); !problem.empty())
+        return Refuse(problem);
+
+    if (dhcp) {
+        if (args.size() != 6)
+            return Refuse(kSyntax);
+        command.operation = address ? Operation::AddressDhcp : Operation::DnsDhcp;
+    } else if (!address) {
+        if (args.size() != 7)
+            return Refuse(kSyntax);
+        command.operation = Operation::DnsStatic;
+        const auto server = ParseAddress(args[6]);
+        if (!server || *server == 0 || (*server >> 24) >= 224 || (*server >> 24) == 0)
+            return Refuse(Quoted(args[6]) + " is not a valid DNS server address.");
+        command.address = *server;
+    } else {
+        if (args.size() != 9 && args.size() != 10)
+            return Refuse(kSyntax);
+        command.operation = Operation::AddressStatic;
+        const auto host = ParseAddress(args[6]);
+        if (!host || !IsHostUsable(*host))
+            return Refuse(Quoted(args[6]) + " is not a valid IPv4 host address.");
+        const auto mask = ParseAddress(args[7]);
+        const auto prefix = mask ? PrefixOf(*mask) : std::nullopt;
+        if (!prefix || *prefix == 0)
+            return Refuse(Quoted(args[7]) + " is not a valid subnet mask.");
+        command.address = *host;
+        command.mask = *mask;
+        if (*prefix < 31) {
+            const std::uint32_t hostPart = *host & ~*mask;
+            if (hostPart == 0 || hostPart == ~*mask)
+                return Refuse("The address " + args[6] + " is not a host address in a subnet "
+                              "with the mask " + args[7] + ".");
+        }
+        if (args.size() == 9) {
+            if (!SameWord(args[8], "none"))
+                return Refuse(kSyntax);
+        } else {
+            const auto gateway = ParseAddress(args[8]);
+            if (!gateway || !IsHostUsable(*gateway))
+                return Refuse(Quoted(args[8]) + " is not a valid gateway address.");
+            if ((*gateway & *mask) != (*host & *mask) || *gateway == *host)
+                return Refuse("The gateway " + args[8] + " is not another host of the subnet " +
+                              args[6] + "/" + std::to_string(*prefix) + ".");
+            const std::string& metric = args[9];
+            unsigned value = 0;
+            bool digits = !metric.empty() && metric.size() <= 4;
+            for (const char ch : metric) {
+                digits = digits && std::isdigit(static_cast<unsigned char>(ch));
+                value = value * 10 + unsigned(ch - '0');
+            }
+            if (!digits || value == 0)
+                return Refuse(Quoted(metric) + " is not a valid gateway metric (1 to 9999).");
+            command.gateway = *gateway;
+            command.metric = value;
+        }
+    }
+    return {command, {}};
+}
+
+} // namespace netsh

@@ -1,0 +1,43 @@
+#pragma once
+// The four command forms the program builds, parsed and checked before anything changes:
+//   interface ip set address "NAME" static ADDRESS MASK (GATEWAY METRIC | none)
+//   interface ip set address "NAME" dhcp
+//   interface ip set dns "NAME" static ADDRESS
+//   interface ip set dns "NAME" dhcp
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace netsh {
+
+enum class Operation { AddressStatic, AddressDhcp, DnsStatic, DnsDhcp };
+
+struct Command {
+    Operation operation = Operation::AddressDhcp;
+    std::string interfaceName;
+    std::uint32_t address = 0; // host byte order
+    std::uint32_t mask = 0;
+    std::optional<std::uint32_t> gateway;
+    unsigned metric = 0;
+};
+
+// Either a command or the one-line reason it was refused.
+struct ParseResult {
+    std::optional<Command> command;
+    std::string error;
+};
+
+// The arguments after the program name. Keywords ignore letter case, as netsh does.
+ParseResult ParseCommand(const std::vector<std::string>& args);
+
+// Strict dotted decimal: four pieces of one to three digits, no leading zeros, each 0..255.
+std::optional<std::uint32_t> ParseAddress(const std::string& text);
+std::string FormatAddress(std::uint32_t address);
+// The prefix length of a contiguous mask, nullopt for anything else.
+std::optional<int> PrefixOf(std::uint32_t mask);
+
+// Checks the name the tool is given: not empty, no double quote, a possible interface name.
+std::string CheckInterfaceName(const std::string& name);
+
+} // namespace netsh

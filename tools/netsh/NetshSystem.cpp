@@ -1,0 +1,180 @@
+#include "NetshSystem.h"
+
+#include "os/OsError.h"
+#include "os/Process.h"
+#include "os/System.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace netsh {
+
+std::string FindProgram(const std::vector<std::string>& candidates) {
+    for (const std::string& path : candidates)
+        if (::access(path.c_str(), X_OK) == 0)
+            return path;
+    return {};
+}
+
+std::string IpProgram() {
+    const std::string ip = FindProgram({"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"});
+    if (ip.empty())
+        throw Failure{"The ip program of iproute2 is not installed."};
+    return ip;
+}
+
+std::vector<std::string> DhcpClientCommand() {
+    const std::string udhcpc = FindProgram(
+        {"/usr/sbin/udhcpc", "/sbin/udhcpc", "/usr/bin/udhcpc", "/bin/udhcpc"});
+    if (!udhcpc.empty())
+        return {udhcpc};
+    const std::string busybox = FindProgram({"/usr/bin/busybox", "/bin/busybox"});
+    if (!busybox.empty())
+        return {busybox, "udhcpc"};
+    throw Failure{"The DHCP client udhcpc is not installed."};
+}
+
+std::string DhcpScriptPath() {
+    const std::string self = os::ExecutablePath();
+    const std::size_t slash = self.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : self.substr(0, slash)) +
+           "/netsh-dhcp-script";
+}
+
+RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs) {
+    os::ProcessOptions options;
+    options.program = command.at(0);
+    options.args.assign(command.begin() + 1, command.end());
+    std::unique_ptr<os::Process> process;
+    try {
+        process = os::StartProcess(options);
+    } catch (const os::Error& e) {
+        throw Failure{"Cannot run " + command[0] + ": " + e.what()};
+    }
+    std::string out, err;
+    auto drain = [](os::Pipe& pipe, std::string& text) {
+        while (const std::size_t available = pipe.BytesAvailable()) {
+            std::string piece(available, '\0');
+            const std::size_t got = pipe.Read(piece.data(), piece.size());
+            if (got == 0)
+                break;
+            text.append(piece, 0, got);
+        }
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool ended = false;
+    while (!ended) {
+        drain(process->StdErr(), err);
+        drain(process->StdOut(), out);
+        ended = process->Wait(10);
+        if (!ended && std::chrono::steady_clock::now() > deadline) {
+            process->Kill();
+            process->Wait(-1);
+            throw Failure{command[0] + " did not finish in time."};
+        }
+    }
+    drain(process->StdErr(), err);
+    drain(process->StdOut(), out);
+    return {process->ExitCode().value_or(-1), err + out};
+}
+
+void RunIp(const std::vector<std::string>& args) {
+    std::vector<std::string> command{IpProgram()};
+    command.insert(command.end(), args.begin(), args.end());
+    const RunResult result = RunProgram(command);
+    if (result.exitCode == 0)
+        return;
+    std::string line = result.output.substr(0, result.output.find('\n'));
+    if (line.empty())
+        line = "exit code " + std::to_string(result.exitCode);
+    std::string what;
+    for (const std::string& arg : args)
+        what += " " + arg;
+    throw Failure{"ip" + what + " failed: " + line};
+}
+
+bool InterfaceExists(const std::string& name) { return ::if_nametoindex(name.c_str()) != 0; }
+
+bool IsLoopback(const std::string& name) {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return false;
+    bool loopback = false;
+    for (const ifaddrs* item = list; item; item = item->ifa_next)
+        if (item->ifa_name && name == item->ifa_name && (item->ifa_flags & IFF_LOOPBACK))
+            loopback = true;
+    ::freeifaddrs(list);
+    return loopback;
+}
+
+bool DhcpClientAlive(int pid, const std::string& interfaceName) {
+    if (pid <= 0)
+        return false;
+    // The process id may have been reused: it must be udhcpc started for this interface.
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\0', start);
+        args.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    bool isClient = false, forInterface = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "udhcpc" || (arg.size() > 7 && arg.compare(arg.size() - 7, 7, "/udhcpc") == 0))
+            isClient = true;
+        if (arg == "-i" && i + 1 < args.size() && args[i + 1] == interfaceName)
+            forInterface = true;
+    }
+    return isClient && forInterface;
+}
+
+void StopDhcpClient(int pid, const std::string& interfaceName) {
+    if (!DhcpClientAlive(pid, interfaceName))
+        return;
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) {
+        // A child of ours is reaped; otherwise wait for its /proc entry to show it gone.
+        std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+        std::string pidText, comm, state;
+        if (!(status >> pidText >> comm >> state) || state == "Z")
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+StateLock::StateLock(const std::string& folder) {
+    // The folder may not exist yet: create it with its parents.
+    std::string path;
+    for (std::size_t at = 0; at != std::string::npos;) {
+        at = folder.find('/', at + 1);
+        path = folder.substr(0, at);
+        ::mkdir(path.c_str(), 0755);
+    }
+    fd_ = ::open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+        throw Failure{"Cannot open the state folder " + folder + ": " + std::strerror(errno)};
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+StateLock::~StateLock() {
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+} // namespace netsh

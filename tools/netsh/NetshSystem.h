@@ -1,0 +1,50 @@
+#pragma once
+// What the tool asks of the system: programs run by argument vector (never through a shell),
+// the interface list, the DHCP client's process and a lock around the tool's state.
+#include <string>
+#include <vector>
+
+namespace netsh {
+
+// A one-line failure the tool reports and ends with.
+struct Failure {
+    std::string message;
+};
+
+// The first existing file among the candidates, or empty.
+std::string FindProgram(const std::vector<std::string>& candidates);
+std::string IpProgram();
+// The DHCP client and the arguments that come before its own (busybox needs its applet name).
+std::vector<std::string> DhcpClientCommand();
+// The program udhcpc runs at lease events: beside this executable.
+std::string DhcpScriptPath();
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // standard error followed by standard output
+};
+// Runs the program and waits for it, at most timeoutMs (then it is killed).
+RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs = 15000);
+// Runs `ip` with the arguments; throws Failure with ip's first line of complaint.
+void RunIp(const std::vector<std::string>& args);
+
+bool InterfaceExists(const std::string& name);
+bool IsLoopback(const std::string& name);
+
+// Ends the DHCP client with that process id when it is the udhcpc serving the interface.
+void StopDhcpClient(int pid, const std::string& interfaceName);
+bool DhcpClientAlive(int pid, const std::string& interfaceName);
+
+// Holds an exclusive lock on the state folder while alive.
+class StateLock {
+public:
+    explicit StateLock(const std::string& folder);
+    ~StateLock();
+    StateLock(const StateLock&) = delete;
+    StateLock& operator=(const StateLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace netsh

@@ -1,0 +1,112 @@
+#include "ResolvConf.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace netsh {
+
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+bool IsNameServerLine(const std::string& line) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    return start != std::string::npos && line.compare(start, 10, "nameserver") == 0 &&
+           line.size() > start + 10 && (line[start + 10] == ' ' || line[start + 10] == '\t');
+}
+
+} // namespace
+
+std::string ResolvConfPath() {
+    const char* path = std::getenv("ZENTRIO_RESOLV_CONF");
+    return path && *path ? path : "/etc/resolv.conf";
+}
+
+std::string RemoveLines(const std::string& text, const std::vector<std::string>& lines) {
+    std::vector<std::string> current = SplitLines(text);
+    for (const std::string& line : lines) {
+        for (auto it = current.begin(); it != current.end(); ++it) {
+            if (*it == line) {
+                current.erase(it);
+                break;
+            }
+        }
+    }
+    return JoinLines(current);
+}
+
+std::string AddNameServerLines(const std::string& text, const std::vector<std::string>& lines) {
+    std::vector<std::string> current = SplitLines(text);
+    auto at = current.begin();
+    while (at != current.end() && !IsNameServerLine(*at))
+        ++at;
+    current.insert(at, lines.begin(), lines.end());
+    return JoinLines(current);
+}
+
+std::vector<std::string> NameServerLines(const std::vector<std::string>& servers) {
+    std::vector<std::string> lines;
+    for (const std::string& server : servers)
+        lines.push_back("nameserver " + server);
+    return lines;
+}
+
+int ReadResolvConf(const std::string& path, std::string& text) {
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            return error;
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, std::size_t(got));
+    }
+    ::close(fd);
+    return 0;
+}
+
+int WriteResolvConf(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            const int error = put < 0 ? errno : EIO;
+            ::close(fd);
+            return error;
+        }
+        done += std::size_t(put);
+    }
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+} // namespace netsh

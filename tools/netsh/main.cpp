@@ -1,0 +1,34 @@
+// netsh for Linux: applies the interface address and DNS commands the program builds, with
+// iproute2, the udhcpc DHCP client and resolv.conf. Prints one line and exits non-zero on any
+// failure.
+#include "NetshApply.h"
+#include "NetshCommand.h"
+#include "NetshSystem.h"
+#include "os/System.h"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const netsh::ParseResult parsed = netsh::ParseCommand(args);
+    if (!parsed.command) {
+        std::printf("%s\n", parsed.error.c_str());
+        return 1;
+    }
+    if (!os::HasNetworkAdminRights()) {
+        std::printf("The requested operation requires elevation (Run as administrator).\n");
+        return 1;
+    }
+    try {
+        netsh::Apply(*parsed.command);
+    } catch (const netsh::Failure& failure) {
+        std::printf("%s\n", failure.message.c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::printf("%s\n", e.what());
+        return 1;
+    }
+    std::printf("Ok.\n");
+    return 0;
+}
