@@ -50,9 +50,9 @@ ModuleLoadResult LoadModule(const std::string& path) {
     std::string tried = path;
     if (path.find('/') == std::string::npos) {
         // A bare name: beside the program first, as Windows looks, then the loader's order.
-        const std::string beside = InstallationFolder() + "/" + path;
-        if (!InstallationFolder().empty() && IsFile(beside))
-            tried = beside;
+        const std::string folder = InstallationFolder();
+        if (!folder.empty() && IsFile(folder + "/" + path))
+            tried = folder + "/" + path;
     }
     ::dlerror();
     result.handle = ::dlopen(tried.c_str(), RTLD_NOW | RTLD_LOCAL);
