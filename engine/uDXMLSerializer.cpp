@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMetaEnum>
 #include <QMetaProperty>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <limits>
@@ -511,21 +512,30 @@ void TDXMLSerializer::LoadFromBytes(const QByteArray& AData, const QString& ASou
                             .arg(message, ASourceName)
                             .arg(line)
                             .arg(column));
+    // The parser keeps the declaration with single quotes; write it back as it was made.
+    const QDomNode first = doc.firstChild();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
+        QString declaration = first.toProcessingInstruction().data();
+        declaration.replace(u'\'', u'"');
+        doc.replaceChild(doc.createProcessingInstruction(QStringLiteral("xml"), declaration),
+                         first);
+    }
     FDoc = doc;
     FNode = QDomElement();
 }
 
 QByteArray TDXMLSerializer::SaveToBytes() const {
     // The declaration says which encoding the text is in; "Unicode" is UTF-16 with a mark.
-    QString encoding;
+    bool utf16 = false;
     const QDomNode first = FDoc.firstChild();
-    if (first.isProcessingInstruction()) {
-        const QString data = first.toProcessingInstruction().data();
-        encoding = data.contains(QLatin1String("encoding=\"Unicode\"")) ? QStringLiteral("Unicode")
-                                                                       : QString();
+    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
+        static const QRegularExpression encoding(
+            QStringLiteral("encoding\\s*=\\s*[\"']Unicode[\"']"),
+            QRegularExpression::CaseInsensitiveOption);
+        utf16 = encoding.match(first.toProcessingInstruction().data()).hasMatch();
     }
     const QString text = FDoc.toString(2);
-    if (encoding == QLatin1String("Unicode")) {
+    if (utf16) {
         QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
         return encoder.encode(text);
     }

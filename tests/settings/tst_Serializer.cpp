@@ -433,6 +433,17 @@ TEST(SerializerDocument, UnicodeDocumentIsUtf16AndReadsBack) {
     EXPECT_EQ(read.FText, object.FText);
 }
 
+TEST(SerializerDocument, LoadedDeclarationIsWrittenBackUnchanged) {
+    for (const QByteArray& declaration :
+         {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+          QByteArray("<?xml version=\"1.0\"?>")}) {
+        TDXMLSerializer s(xeUnknown);
+        s.LoadFromBytes(declaration + "\n<Root><Count>1</Count></Root>", QStringLiteral("test"));
+        EXPECT_TRUE(s.SaveToBytes().startsWith(declaration + "\n"))
+            << s.SaveToBytes().toStdString();
+    }
+}
+
 TEST(SerializerDocument, NodeIsTakenOnceAndCanBeChosen) {
     TDXMLSerializer s(xeUtf8);
     EXPECT_TRUE(s.Node().isNull());

@@ -1,0 +1,477 @@
+// The settings document: its place, its defaults, its exact layout, and what happens to a file
+// that cannot be read or written.
+#include "SettingsTestSupport.h"
+#include "uAppSettings.h"
+#include "uSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDomDocument>
+#include <QFileInfo>
+#include <QPointer>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// The element tree below ANode as "Name(Child,Child(...))", for comparing layouts.
+QString Layout(const QDomElement& AElement) {
+    QStringList children;
+    for (QDomElement c = AElement.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        children.append(Layout(c));
+    if (children.isEmpty())
+        return AElement.tagName();
+    return AElement.tagName() + u'(' + children.join(u',') + u')';
+}
+
+QDomDocument Parse(const QByteArray& AData) {
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent(AData)) << AData.toStdString();
+    return doc;
+}
+
+void FillExample(TIpSettings& ASettings) {
+    TAdapterSettings* adapter = ASettings.Brenvo()->Adapters()->Add();
+    adapter->SetName(QStringLiteral("Office LAN"));
+    adapter->SetGUID(QStringLiteral("{AAAAAAAA-1111-2222-3333-444444444444}"));
+    TProfileSettings* profile = ASettings.Brenvo()->Profiles()->Add();
+    profile->SetName(QStringLiteral("Office & Lab <2>"));
+    profile->SetGuid(QStringLiteral("{BBBBBBBB-1111-2222-3333-444444444444}"));
+    profile->SetAdapterGUID(adapter->GUID());
+    profile->SetIpAddress(QStringLiteral("192.0.2.10"));
+    profile->SetMask(QStringLiteral("255.255.255.0"));
+    profile->SetGateway(QStringLiteral("0.0.0.0"));
+    profile->SetDns(QStringLiteral("198.51.100.53"));
+    profile->SetAutoDns(false);
+    profile->SetAutoIp(true);
+    ASettings.SetAutoUpdate(false);
+    ASettings.SetStayRunning(true);
+    ASettings.SetLang(QStringLiteral("/usr/share/zentrio/Lang/Fran\u00e7ais.lng"));
+}
+
+void ExpectDefaults(TIpSettings& ASettings) {
+    EXPECT_TRUE(ASettings.AutoUpdate());
+    EXPECT_TRUE(ASettings.StayRunning());
+    EXPECT_TRUE(ASettings.Lang().isEmpty());
+    EXPECT_EQ(ASettings.Brenvo()->Adapters()->Count(), 0);
+    EXPECT_EQ(ASettings.Brenvo()->Profiles()->Count(), 0);
+}
+
+const QByteArray Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+class SettingsDocument : public SettingsFolderTest {};
+
+TEST_F(SettingsDocument, NewObjectHasTheDefaults) {
+    TIpSettings settings;
+    ExpectDefaults(settings);
+    EXPECT_TRUE(settings.AutoSave());
+    ASSERT_NE(settings.Brenvo(), nullptr);
+    EXPECT_EQ(settings.Serializer().Encoding(), xeUtf8);
+}
+
+TEST_F(SettingsDocument, PlainSettingsObjectHasNoFileAndTouchesNone) {
+    TAppSettings plain;
+    plain.SetFileName(File());
+    EXPECT_TRUE(plain.FileName().isEmpty());
+    plain.Load();
+    plain.Save();
+    EXPECT_FALSE(QFileInfo::exists(Folder()));
+}
+
+TEST_F(SettingsDocument, FileIsPreferencesInItsOwnFolderCreatedWhenMissing) {
+    ASSERT_FALSE(QFileInfo::exists(FDataHome));
+    TIpSettings settings;
+    EXPECT_EQ(settings.FileName(), File());
+    EXPECT_TRUE(QFileInfo(Folder()).isDir());
+    // Writing the name changes nothing.
+    settings.SetFileName(FTemp.path() + QStringLiteral("/elsewhere.xml"));
+    EXPECT_EQ(settings.FileName(), File());
+}
+
+TEST_F(SettingsDocument, MissingFileKeepsDefaults) {
+    TIpSettings settings;
+    settings.Load();
+    ExpectDefaults(settings);
+    EXPECT_TRUE(settings.LoadError().isEmpty());
+    EXPECT_TRUE(settings.DamagedFileName().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(File()));
+}
+
+TEST_F(SettingsDocument, LayoutIsExactlyThePropertyNames) {
+    TIpSettings settings;
+    FillExample(settings);
+    settings.Save();
+    const QByteArray data = ReadFile(File());
+    EXPECT_TRUE(data.startsWith(Declaration)) << data.left(60).toStdString();
+    const QDomDocument doc = Parse(data);
+    EXPECT_EQ(Layout(doc.documentElement()),
+              QStringLiteral("Root(Brenvo(Adapters(Item(Name,GUID)),Profiles(Item(Name,Guid,"
+                             "AdapterGUID,IpAddress,Mask,Gateway,Dns,AutoDns,AutoIp))),"
+                             "AutoUpdate,StayRunning,Lang)"));
+    const QDomElement root = doc.documentElement();
+    const QDomElement profile =
+        root.firstChildElement("Brenvo").firstChildElement("Profiles").firstChildElement("Item");
+    EXPECT_EQ(profile.firstChildElement("Gateway").text(), QStringLiteral("0.0.0.0"));
+    EXPECT_EQ(profile.firstChildElement("AutoDns").text(), QStringLiteral("False"));
+    EXPECT_EQ(profile.firstChildElement("AutoIp").text(), QStringLiteral("True"));
+    EXPECT_EQ(profile.firstChildElement("Name").text(), QStringLiteral("Office & Lab <2>"));
+    EXPECT_EQ(root.firstChildElement("AutoUpdate").text(), QStringLiteral("False"));
+    EXPECT_EQ(root.firstChildElement("Lang").text(), settings.Lang());
+}
+
+TEST_F(SettingsDocument, WrittenAndReadBackGivesTheSameSettings) {
+    TIpSettings written;
+    FillExample(written);
+    written.Brenvo()->Profiles()->Add()->SetName(QStringLiteral("second"));
+    written.Save();
+
+    TIpSettings read;
+    read.Load();
+    EXPECT_TRUE(read.LoadError().isEmpty()) << read.LoadError().toStdString();
+    EXPECT_EQ(read.AutoUpdate(), written.AutoUpdate());
+    EXPECT_EQ(read.StayRunning(), written.StayRunning());
+    EXPECT_EQ(read.Lang(), written.Lang());
+    ASSERT_EQ(read.Brenvo()->Adapters()->Count(), 1);
+    EXPECT_EQ(read.Brenvo()->Adapters()->Items(0)->Name(), QStringLiteral("Office LAN"));
+    EXPECT_EQ(read.Brenvo()->Adapters()->Items(0)->GUID(),
+              written.Brenvo()->Adapters()->Items(0)->GUID());
+    ASSERT_EQ(read.Brenvo()->Profiles()->Count(), 2);
+    const TProfileSettings* a = written.Brenvo()->Profiles()->Items(0);
+    const TProfileSettings* b = read.Brenvo()->Profiles()->Items(0);
+    EXPECT_EQ(b->Name(), a->Name());
+    EXPECT_EQ(b->Guid(), a->Guid());
+    EXPECT_EQ(b->AdapterGUID(), a->AdapterGUID());
+    EXPECT_EQ(b->IpAddress(), a->IpAddress());
+    EXPECT_EQ(b->Mask(), a->Mask());
+    EXPECT_EQ(b->Gateway(), a->Gateway());
+    EXPECT_EQ(b->Dns(), a->Dns());
+    EXPECT_EQ(b->AutoDns(), a->AutoDns());
+    EXPECT_EQ(b->AutoIp(), a->AutoIp());
+    EXPECT_EQ(read.Brenvo()->Profiles()->Items(1)->Name(), QStringLiteral("second"));
+    // Saving what was read gives the same file.
+    const QByteArray first = ReadFile(File());
+    read.Save();
+    EXPECT_EQ(ReadFile(File()), first);
+}
+
+TEST_F(SettingsDocument, HandWrittenExampleLoadsIntoTheExpectedObjects) {
+    WriteFile(File(), ReadFile(QStringLiteral(SETTINGS_TEST_DATA "/Preferences.example.xml")));
+    TIpSettings settings;
+    settings.Load();
+    ASSERT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
+    EXPECT_FALSE(settings.AutoUpdate());
+    EXPECT_TRUE(settings.StayRunning());
+    EXPECT_EQ(settings.Lang(), QStringLiteral("/opt/zentrio/Lang/Deutsch.lng"));
+    const TAdaptersSettings* adapters = settings.Brenvo()->Adapters();
+    ASSERT_EQ(adapters->Count(), 2);
+    EXPECT_EQ(adapters->Items(0)->Name(), QStringLiteral("Local Area Connection"));
+    EXPECT_EQ(adapters->Items(0)->GUID(), QStringLiteral("{2A1F6C3E-8B4D-4E0A-9C71-5D3B2E8F4A10}"));
+    EXPECT_EQ(adapters->Items(1)->Name(), QStringLiteral("Wireless Network Connection"));
+    const TProfilesSettings* profiles = settings.Brenvo()->Profiles();
+    ASSERT_EQ(profiles->Count(), 2);
+    const TProfileSettings* office = profiles->Items(0);
+    EXPECT_EQ(office->Name(), QStringLiteral("Office"));
+    EXPECT_EQ(office->Guid(), QStringLiteral("{E3B0C442-98FC-4C14-9AFB-F4C8996FB924}"));
+    EXPECT_EQ(office->AdapterGUID(), adapters->Items(0)->GUID());
+    EXPECT_EQ(office->IpAddress(), QStringLiteral("192.0.2.10"));
+    EXPECT_EQ(office->Mask(), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(office->Gateway(), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(office->Dns(), QStringLiteral("198.51.100.53"));
+    EXPECT_FALSE(office->AutoDns());
+    EXPECT_FALSE(office->AutoIp());
+    const TProfileSettings* home = profiles->Items(1);
+    EXPECT_EQ(home->Name(), QStringLiteral("Home (DHCP)"));
+    EXPECT_TRUE(home->AutoDns());
+    EXPECT_TRUE(home->AutoIp());
+}
+
+TEST_F(SettingsDocument, MissingPreferencesKeepTheirDefaults) {
+    WriteFile(File(), Declaration + "<Root><Brenvo><Adapters/><Profiles/></Brenvo>"
+                                    "<StayRunning>False</StayRunning></Root>");
+    TIpSettings settings;
+    settings.Load();
+    EXPECT_TRUE(settings.LoadError().isEmpty());
+    EXPECT_TRUE(settings.AutoUpdate());
+    EXPECT_FALSE(settings.StayRunning());
+    EXPECT_TRUE(settings.Lang().isEmpty());
+}
+
+TEST_F(SettingsDocument, SavingTwiceWritesOneBrenvoEachTime) {
+    TIpSettings settings;
+    FillExample(settings);
+    settings.Save();
+    const QByteArray first = ReadFile(File());
+    settings.Save();
+    const QByteArray second = ReadFile(File());
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(second.count("<Brenvo>"), 1);
+    EXPECT_EQ(Parse(second).documentElement().elementsByTagName("Brenvo").count(), 1);
+}
+
+TEST_F(SettingsDocument, AutoSaveIsNotInTheDocument) {
+    TIpSettings settings;
+    settings.SetAutoSave(false);
+    settings.Save();
+    EXPECT_FALSE(ReadFile(File()).contains("AutoSave"));
+}
+
+TEST_F(SettingsDocument, SaveLeavesNoTemporaryFiles) {
+    TIpSettings settings;
+    settings.Save();
+    settings.Save();
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Preferences.xml")});
+}
+
+// Files that cannot be read: each is moved aside intact and the program starts with defaults.
+struct TDamagedCase {
+    const char* Name;
+    QByteArray Content;
+};
+
+void PrintTo(const TDamagedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
+class SettingsDamaged : public SettingsFolderTest,
+                        public ::testing::WithParamInterface<TDamagedCase> {};
+
+TEST_P(SettingsDamaged, MovedAsideIntactAndDefaultsUsed) {
+    const QByteArray content = GetParam().Content;
+    WriteFile(File(), content);
+    TIpSettings settings;
+    ASSERT_NO_THROW(settings.Load());
+    ExpectDefaults(settings);
+    EXPECT_FALSE(settings.LoadError().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(File()));
+    const QString aside = settings.DamagedFileName();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_EQ(QFileInfo(aside).path(), Folder());
+    EXPECT_TRUE(QFileInfo(aside).fileName().startsWith(QStringLiteral("Preferences.damaged-")))
+        << aside.toStdString();
+    EXPECT_TRUE(aside.endsWith(QStringLiteral(".xml")));
+    EXPECT_EQ(ReadFile(aside), content);
+
+    // The next save writes a fresh document and leaves the damaged one alone.
+    settings.SetLang(QStringLiteral("new"));
+    settings.Save();
+    EXPECT_EQ(ReadFile(aside), content);
+    TIpSettings reread;
+    reread.Load();
+    EXPECT_TRUE(reread.LoadError().isEmpty()) << reread.LoadError().toStdString();
+    EXPECT_EQ(reread.Lang(), QStringLiteral("new"));
+}
+
+const QByteArray ValidDocument =
+    Declaration + "<Root><Brenvo><Adapters><Item><Name>LAN</Name><GUID>{A}</GUID></Item>"
+                  "</Adapters><Profiles><Item><Name>P</Name><Guid>{P}</Guid></Item></Profiles>"
+                  "</Brenvo><AutoUpdate>False</AutoUpdate><Lang>x</Lang></Root>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsDamaged,
+    ::testing::Values(
+        TDamagedCase{"NotXml", "this is not XML at all"}, TDamagedCase{"Empty", ""},
+        TDamagedCase{"Truncated", ValidDocument.left(ValidDocument.size() / 2)},
+        TDamagedCase{"Binary", QByteArray("\x00\xff\xfe\x01garbage", 11)},
+        // Values read before the bad one must not survive either.
+        TDamagedCase{"BooleanYes", Declaration + "<Root><Brenvo><Adapters><Item><Name>LAN</Name>"
+                                                 "</Item></Adapters></Brenvo><AutoUpdate>False"
+                                                 "</AutoUpdate><StayRunning>yes</StayRunning>"
+                                                 "</Root>"},
+        TDamagedCase{"BooleanEmpty", Declaration + "<Root><AutoUpdate/></Root>"},
+        TDamagedCase{"BooleanNumber",
+                     Declaration + "<Root><Lang>x</Lang><Brenvo><Profiles><Item><Name>P</Name>"
+                                   "<AutoIp>1</AutoIp></Item></Profiles></Brenvo></Root>"},
+        TDamagedCase{"ElementsWhereTextBelongs",
+                     Declaration + "<Root><AutoUpdate>False</AutoUpdate><Lang><Path>x</Path>"
+                                   "</Lang></Root>"}));
+
+TEST_F(SettingsDocument, UnreadableEntryIsMovedAsideToo) {
+    // A folder where the file belongs cannot be read as a document, whoever runs the test.
+    ASSERT_TRUE(QDir().mkpath(File()));
+    WriteFile(File() + QStringLiteral("/inside.txt"), "kept");
+    TIpSettings settings;
+    settings.Load();
+    ExpectDefaults(settings);
+    EXPECT_FALSE(settings.LoadError().isEmpty());
+    ASSERT_FALSE(settings.DamagedFileName().isEmpty());
+    EXPECT_EQ(ReadFile(settings.DamagedFileName() + QStringLiteral("/inside.txt")), "kept");
+    settings.Save();
+    EXPECT_TRUE(QFileInfo(File()).isFile());
+}
+
+TEST_F(SettingsDocument, TwoDamagedFilesGetTwoNames) {
+    const QDateTime when(QDate(2024, 1, 31), QTime(23, 59, 58));
+    const QString first = DamagedSettingsFileName(File(), when);
+    EXPECT_EQ(first, Folder() + QStringLiteral("/Preferences.damaged-20240131-235958.xml"));
+    WriteFile(first, "one");
+    const QString second = DamagedSettingsFileName(File(), when);
+    EXPECT_EQ(second, Folder() + QStringLiteral("/Preferences.damaged-20240131-235958-2.xml"));
+
+    WriteFile(File(), "bad");
+    TIpSettings settings;
+    settings.Load();
+    WriteFile(File(), "bad again");
+    settings.Load();
+    QStringList damaged = FolderEntries().filter(QStringLiteral("damaged"));
+    EXPECT_GE(damaged.size(), 3); // the hand-made one and two moved aside
+    EXPECT_EQ(ReadFile(first), "one");
+}
+
+// A settings object whose file is one that cannot be moved, even by root.
+class TPinnedSettings : public TAppSettings {
+    Q_OBJECT
+    Q_PROPERTY(bool Flag MEMBER FFlag)
+public:
+    explicit TPinnedSettings(QString AFileName) : FName(std::move(AFileName)) {}
+    bool FFlag = true;
+
+protected:
+    QString GetFileName() override { return FName; }
+    void RestoreDefaults() override { FFlag = true; }
+
+private:
+    QString FName;
+};
+
+TEST_F(SettingsDocument, DamagedFileThatCannotBeMovedIsNeverOverwritten) {
+    const QString pinned = QStringLiteral("/proc/version");
+    const QByteArray before = ReadFile(pinned);
+    if (before.isEmpty())
+        GTEST_SKIP() << "no readable /proc/version on this machine";
+    TPinnedSettings settings(pinned);
+    settings.Load();
+    EXPECT_FALSE(settings.LoadError().isEmpty());
+    EXPECT_TRUE(settings.DamagedFileName().isEmpty());
+    try {
+        settings.Save();
+        FAIL() << "saved over a file that could not be read";
+    } catch (const EFileException& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("not saved"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(pinned));
+    }
+    EXPECT_EQ(ReadFile(pinned), before);
+}
+
+// Limits the size of files this process may write, for the duration of a scope.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t ABytes) {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = ABytes;
+        FActive = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+    bool Active() const { return FActive; }
+
+private:
+    rlimit FOld{};
+    void (*FOldHandler)(int) = nullptr;
+    bool FActive = false;
+};
+
+TEST_F(SettingsDocument, FailedWriteLeavesTheOldFileWhole) {
+    TIpSettings settings;
+    FillExample(settings);
+    settings.Save();
+    const QByteArray old = ReadFile(File());
+    ASSERT_FALSE(old.isEmpty());
+    for (int i = 0; i < 200; ++i)
+        settings.Brenvo()->Profiles()->Add()->SetName(QStringLiteral("profile %1").arg(i));
+    {
+        // The new document is far larger than the limit: the disk is "full" half-way.
+        FileSizeLimit limit(rlim_t(old.size() + 64));
+        ASSERT_TRUE(limit.Active());
+        EXPECT_THROW(settings.Save(), EFileException);
+    }
+    EXPECT_EQ(ReadFile(File()), old);
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Preferences.xml")});
+}
+
+TEST_F(SettingsDocument, WriteIntoAMissingPlaceIsAnError) {
+    // The data folder lies below a plain file, so the settings folder cannot be made.
+    WriteFile(FTemp.path() + QStringLiteral("/plain"), "x");
+    SetDataHome(FTemp.path() + QStringLiteral("/plain/share"));
+    TIpSettings settings;
+    settings.Load();
+    ExpectDefaults(settings);
+    EXPECT_THROW(settings.Save(), EFileException);
+}
+
+class SettingsLifetime : public SettingsFolderTest {
+protected:
+    void TearDown() override {
+        // Leave no settings object for the next test.
+        if (TIpSettings* s = IpSettings())
+            s->SetAutoSave(false);
+        FinalizeIpSettings();
+        SettingsFolderTest::TearDown();
+    }
+};
+
+TEST_F(SettingsLifetime, OneObjectCreatedOnFirstUse) {
+    TIpSettings* first = IpSettings();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(IpSettings(), first);
+}
+
+TEST_F(SettingsLifetime, StartLoadsAndExitSavesWhenAutoSaveIsSet) {
+    WriteFile(File(), ValidDocument);
+    InitializeIpSettings();
+    EXPECT_FALSE(IpSettings()->AutoUpdate());
+    EXPECT_EQ(IpSettings()->Brenvo()->Profiles()->Count(), 1);
+    IpSettings()->SetStayRunning(false);
+    QPointer<TIpSettings> object = IpSettings();
+    FinalizeIpSettings();
+    EXPECT_TRUE(object.isNull());
+    TIpSettings reread;
+    reread.Load();
+    EXPECT_FALSE(reread.StayRunning());
+    EXPECT_FALSE(reread.AutoUpdate());
+}
+
+TEST_F(SettingsLifetime, ExitWithoutAutoSaveWritesNothing) {
+    InitializeIpSettings();
+    IpSettings()->SetAutoSave(false);
+    IpSettings()->SetLang(QStringLiteral("unsaved"));
+    FinalizeIpSettings();
+    EXPECT_FALSE(QFileInfo::exists(File()));
+}
+
+TEST_F(SettingsLifetime, SaveBeforeRestartIsNotRepeatedAtExit) {
+    InitializeIpSettings();
+    IpSettings()->SetLang(QStringLiteral("before restart"));
+    IpSettings()->SetAutoSave(false);
+    IpSettings()->Save();
+    const QByteArray written = ReadFile(File());
+    // Changes after that stay unsaved: the new instance owns the file now.
+    IpSettings()->SetLang(QStringLiteral("after"));
+    FinalizeIpSettings();
+    EXPECT_EQ(ReadFile(File()), written);
+}
+
+TEST_F(SettingsLifetime, StartUpCanTellWhereADamagedFileWent) {
+    WriteFile(File(), "<Root><AutoUpdate>maybe</AutoUpdate></Root>");
+    ASSERT_NO_THROW(InitializeIpSettings());
+    const QString aside = IpSettings()->DamagedFileName();
+    EXPECT_FALSE(aside.isEmpty());
+    EXPECT_TRUE(IpSettings()->LoadError().contains(QLatin1String("maybe")))
+        << IpSettings()->LoadError().toStdString();
+    EXPECT_EQ(ReadFile(aside), "<Root><AutoUpdate>maybe</AutoUpdate></Root>");
+    ExpectDefaults(*IpSettings());
+}
+
+TEST_F(SettingsLifetime, FailedWriteAtExitIsReportedAndTheObjectIsGone) {
+    WriteFile(FTemp.path() + QStringLiteral("/plain"), "x");
+    SetDataHome(FTemp.path() + QStringLiteral("/plain/share"));
+    InitializeIpSettings();
+    QPointer<TIpSettings> object = IpSettings();
+    EXPECT_THROW(FinalizeIpSettings(), EFileException);
+    EXPECT_TRUE(object.isNull());
+}
+
+} // namespace
+
+#include "tst_Settings.moc"
