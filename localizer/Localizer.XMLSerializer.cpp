@@ -133,18 +133,20 @@ QDomElement AppendTextElement(QDomDocument& ADocument, QDomElement& AParent, con
     return element;
 }
 
-void WriteNode(TLObject& ANode, const QString& APath, QDomDocument& ADocument,
+// Writes the entries of ANode and its descendants. The path of the root is empty and its
+// entries are bare keys; below it a path is the chain of names joined by dots (a node without
+// a name still takes its place in the chain).
+void WriteNode(TLObject& ANode, const QString& APath, bool AIsRoot, QDomDocument& ADocument,
                QDomElement& AElement) {
-    TLObject& node = ANode;
-    for (auto it = node.Props().cbegin(); it != node.Props().cend(); ++it) {
-        const QString name = APath.isEmpty() ? it.key() : APath + u'.' + it.key();
+    for (auto it = ANode.Props().cbegin(); it != ANode.Props().cend(); ++it) {
+        const QString name = AIsRoot ? it.key() : APath + u'.' + it.key();
         AppendTextElement(ADocument, AElement, name, it.value());
     }
-    TLObjectList* children = node.Objects();
+    TLObjectList* children = ANode.Objects();
     for (int i = 0; i < children->Count(); ++i) {
         TLObject& child = *children->Items(i);
-        const QString path = APath.isEmpty() ? child.Name() : APath + u'.' + child.Name();
-        WriteNode(child, path, ADocument, AElement);
+        const QString path = AIsRoot ? child.Name() : APath + u'.' + child.Name();
+        WriteNode(child, path, false, ADocument, AElement);
     }
 }
 
@@ -173,7 +175,7 @@ bool DecodeXmlText(const QByteArray& ABytes, QString& AText) {
 
 void TLFormXMLFlat::SaveForm(TLObject& AForm, QDomElement& ANode) {
     QDomDocument document = ANode.ownerDocument();
-    WriteNode(AForm, QString(), document, ANode);
+    WriteNode(AForm, QString(), true, document, ANode);
 }
 
 void TLFormXMLFlat::LoadForm(TLObject& AForm, const QDomNode& ANode) {
