@@ -19,6 +19,11 @@ QString SystemMessage(int ACode) {
     return QString::fromLocal8Bit(std::strerror(ACode));
 }
 
+[[noreturn]] void RaiseDeleteError(const QString& AFileName, int ACode) {
+    throw EFileException(QStringLiteral("File cannot not be deleted: %1; error code: %2")
+                             .arg(AFileName, QString::number(ACode)));
+}
+
 } // namespace
 
 void TFileUtilsImpl::Delete(const QString& AFileName) {
@@ -28,10 +33,8 @@ void TFileUtilsImpl::Delete(const QString& AFileName) {
     std::error_code ignored;
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, ignored))) {
         // The link goes; the attributes of the file it points to are not ours to change.
-        const int error = os::DeleteFile(path);
-        if (error != 0)
-            throw EFileException(QStringLiteral("File cannot not be deleted: %1; error code: %2")
-                                     .arg(AFileName, QString::number(error)));
+        if (const int error = os::DeleteFile(path); error != 0)
+            RaiseDeleteError(AFileName, error);
         return;
     }
     std::uint32_t attributes = 0;
@@ -43,8 +46,7 @@ void TFileUtilsImpl::Delete(const QString& AFileName) {
         return;
     if (known)
         os::SetAttributes(path, attributes);
-    throw EFileException(QStringLiteral("File cannot not be deleted: %1; error code: %2")
-                             .arg(AFileName, QString::number(error)));
+    RaiseDeleteError(AFileName, error);
 }
 
 void TFileUtilsImpl::SetAttributes(const QString& AFileName, std::uint32_t AAttr) {

@@ -80,6 +80,8 @@ TOptionsImpl::~TOptionsImpl() {
         Save();
     } catch (const std::exception& error) {
         qWarning("Options could not be saved: %s", error.what());
+    } catch (...) {
+        qWarning("Options could not be saved");
     }
 }
 
@@ -139,6 +141,8 @@ void TOptionsImpl::LoadDocument(const QString& ALocation, QDomDocument& ADocumen
 }
 
 QVariant TOptionsImpl::GetOption(const QString& AOptionName, const QVariant& ADefault) {
+    if (AOptionName.isEmpty())
+        return ADefault; // an empty tag name would match the first option of any name
     const QDomElement option = FRootNode.firstChildElement(AOptionName);
     if (option.isNull())
         return ADefault;
@@ -147,7 +151,9 @@ QVariant TOptionsImpl::GetOption(const QString& AOptionName, const QVariant& ADe
 }
 
 void TOptionsImpl::SetOption(const QString& AOptionName, const QVariant& AValue) {
-    QDomElement option = FRootNode.firstChildElement(AOptionName);
+    // An empty tag name would match the first option of any name.
+    QDomElement option =
+        AOptionName.isEmpty() ? QDomElement() : FRootNode.firstChildElement(AOptionName);
     if (option.isNull()) {
         if (!IsValidElementName(AOptionName))
             throw EXmlError(QStringLiteral("Invalid option name, not an XML element name: \"%1\"")

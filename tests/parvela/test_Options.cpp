@@ -194,6 +194,14 @@ TEST_F(OptionsTest, InvalidOptionNamesAreRefused) {
     EXPECT_TRUE(SavedOptions().isEmpty());
 }
 
+TEST_F(OptionsTest, AnEmptyNameNeverStandsForAnotherOption) {
+    TOptionsImpl options;
+    options.SetOption("First", "1");
+    EXPECT_EQ(options.GetOption("", "d"), QVariant("d"));
+    EXPECT_THROW(options.SetOption("", "x"), EXmlError);
+    EXPECT_EQ(options.GetOption("First", "d"), QVariant("1"));
+}
+
 struct DamagedCase {
     const char* what;
     QByteArray content;
