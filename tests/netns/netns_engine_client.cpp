@@ -1,0 +1,237 @@
+// The engine's scenario inside the client namespace (started by test_netns_engine.cpp under
+// `ip netns exec`; not a test of its own). The interface is the veth end named by
+// $ZENTRIO_NETNS_LINK; the state is checked with `ip` itself, independently of the engine.
+#include "EngineTestSupport.h"
+#include "NetnsSupport.h"
+#include "RegistryEx.h"
+#include "os/System.h"
+#include "os/linux/NetworkView.h"
+#include "uIpProfiles.Impl.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString Link() { return qEnvironmentVariable("ZENTRIO_NETNS_LINK"); }
+
+QString Ip(const QStringList& args) {
+    const QString ip =
+        QStandardPaths::findExecutable(QStringLiteral("ip"), {"/usr/sbin", "/sbin", "/bin"});
+    return RunCommand(ip, args).output;
+}
+
+QString ResolvConf() {
+    QFile file(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+ino_t Inode(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 ? info.st_ino : 0;
+}
+
+class EngineScenario : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Refuse to run anywhere but in a namespace of its own with its own resolver file.
+        ASSERT_NE(Inode("/proc/self/ns/net"), Inode("/proc/1/ns/net"))
+            << "not inside a network namespace";
+        ASSERT_FALSE(Link().isEmpty());
+        ASSERT_EQ(Inode("/etc/resolv.conf"),
+                  Inode(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV").toLocal8Bit().constData()))
+            << "/etc/resolv.conf is not the namespace's own file";
+    }
+
+    void SetUp() override {
+        globals = std::make_unique<ScopedEngineGlobals>(
+            QString::fromStdString(os::SystemToolFolder()));
+        adapters = std::make_unique<TIpAdaptersImpl>();
+        adapters->Refresh();
+        adapter = Find(Link());
+        ASSERT_NE(adapter, nullptr) << "the veth interface is not in the adapter list";
+        auto owned = std::make_unique<TIpProfileImpl>();
+        profile = owned.get();
+        profiles.Add(std::move(owned));
+        profile->SetAdapter(adapter);
+        profile->Netsh().Runner().SetOnStdOut([this](const QString&) { ++toolOutputs; });
+    }
+
+    TIpAdapter* Find(const QString& name) const {
+        for (int i = 0; i < adapters->Count(); ++i)
+            if (adapters->Items(i)->Name() == name)
+                return adapters->Items(i);
+        return nullptr;
+    }
+
+    void Static(TIpAddress address, TIpAddress gateway, bool autoDns, TIpAddress dns = {}) {
+        profile->SetAutoIp(false);
+        profile->SetIpAddress(address);
+        profile->SetMask(MakeIp(255, 255, 255, 0));
+        profile->SetGateway(gateway);
+        profile->SetAutoDns(autoDns);
+        profile->SetDns(dns);
+    }
+
+    std::unique_ptr<ScopedEngineGlobals> globals;
+    std::unique_ptr<TIpAdaptersImpl> adapters;
+    TIpProfiles profiles;
+    TIpProfileImpl* profile = nullptr;
+    TIpAdapter* adapter = nullptr;
+    int toolOutputs = 0; // every successful tool run prints one line
+};
+
+TEST_F(EngineScenario, StaticProfileWithGatewayIsAppliedOnceAndIsInForce) {
+    Static(MakeIp(192, 0, 2, 10), MakeIp(192, 0, 2, 1), false, MakeIp(198, 51, 100, 7));
+    profile->Switch();
+    EXPECT_GT(toolOutputs, 0);
+    EXPECT_TRUE(Ip({"-4", "-o", "addr", "show", "dev", Link()}).contains("inet 192.0.2.10/24"));
+    const QString routes = Ip({"-4", "route", "show", "default", "dev", Link()});
+    EXPECT_TRUE(routes.contains(QRegularExpression("default via 192\\.0\\.2\\.1 .*metric 1\\b")))
+        << routes.toStdString();
+    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.7\n"));
+    EXPECT_TRUE(profile->IsActive()); // reads the adapter's values again
+    EXPECT_EQ(adapter->IPAddress(), QStringLiteral("192.0.2.10"));
+    EXPECT_EQ(adapter->SubnetMask(), QStringLiteral("255.255.255.0"));
+    EXPECT_EQ(adapter->Gateway(), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(adapter->DNS(), QStringLiteral("198.51.100.7"));
+    EXPECT_FALSE(adapter->AutoIP());
+
+    toolOutputs = 0;
+    const QString params = profile->Netsh().Runner().Params();
+    profile->Switch();
+    EXPECT_EQ(toolOutputs, 0) << "switching a profile in force ran the tool";
+    EXPECT_EQ(profile->Netsh().Runner().Params(), params);
+}
+
+TEST_F(EngineScenario, NoGatewayLeavesNoDefaultRouteThroughTheInterface) {
+    Static(MakeIp(192, 0, 2, 10), MakeIp(192, 0, 2, 1), true);
+    profile->Switch();
+    ASSERT_FALSE(Ip({"-4", "route", "show", "default", "dev", Link()}).trimmed().isEmpty());
+    Static(MakeIp(192, 0, 2, 11), MakeIp(0, 0, 0, 0), true);
+    profile->Switch();
+    EXPECT_TRUE(Ip({"-4", "route", "show", "default", "dev", Link()}).trimmed().isEmpty());
+    const QString addresses = Ip({"-4", "-o", "addr", "show", "dev", Link()});
+    EXPECT_TRUE(addresses.contains("inet 192.0.2.11/24"));
+    EXPECT_FALSE(addresses.contains("192.0.2.10/")) << "the old address stayed";
+    EXPECT_TRUE(profile->IsActive());
+    EXPECT_TRUE(adapter->Gateway().isEmpty());
+}
+
+TEST_F(EngineScenario, DhcpProfileObtainsALeaseAndIsInForce) {
+    profile->SetAutoIp(true);
+    profile->SetAutoDns(true);
+    profile->Switch();
+    const QString addresses = Ip({"-4", "-o", "addr", "show", "dev", Link()});
+    EXPECT_TRUE(addresses.contains(QRegularExpression("inet 192\\.0\\.2\\.1[0-4][0-9]/24")))
+        << addresses.toStdString();
+    EXPECT_TRUE(Ip({"-4", "route", "show", "default", "dev", Link()}).contains("via 192.0.2.1"));
+    EXPECT_TRUE(profile->IsActive());
+    EXPECT_TRUE(adapter->AutoIP());
+    EXPECT_TRUE(adapter->AutoDNS());
+    EXPECT_TRUE(adapter->DNS().isEmpty());
+    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.53\n")) << ResolvConf().toStdString();
+    EXPECT_TRUE(ResolvConf().contains("nameserver 203.0.113.53\n")) << "a foreign line was lost";
+}
+
+TEST_F(EngineScenario, StaticDnsShowsInResolvConfAndDhcpDnsBringsBackTheLeasedServer) {
+    profile->SetAutoIp(true);
+    profile->SetAutoDns(true);
+    profile->Switch();
+    ASSERT_TRUE(profile->IsActive());
+    ASSERT_TRUE(adapter->AutoIP());
+
+    profile->SetAutoDns(false);
+    profile->SetDns(MakeIp(198, 51, 100, 7));
+    profile->Switch();
+    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.7\n"));
+    EXPECT_FALSE(ResolvConf().contains("nameserver 198.51.100.53\n"));
+    EXPECT_TRUE(profile->IsActive());
+    EXPECT_EQ(adapter->DNS(), QStringLiteral("198.51.100.7"));
+
+    profile->SetAutoDns(true);
+    profile->Switch();
+    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.53\n"));
+    EXPECT_FALSE(ResolvConf().contains("nameserver 198.51.100.7\n"));
+    EXPECT_TRUE(profile->IsActive());
+    EXPECT_TRUE(adapter->DNS().isEmpty());
+    EXPECT_TRUE(adapter->AutoDNS());
+    EXPECT_TRUE(ResolvConf().contains("nameserver 203.0.113.53\n")) << "a foreign line was lost";
+}
+
+TEST_F(EngineScenario, SwitchingOnAVanishedInterfaceRaisesTheToolsMessage) {
+    const QString gone = QStringLiteral("ztgone%1").arg(::getpid() % 1000);
+    // A veth pair inside this namespace: it needs no kernel module beyond the test's own.
+    const QString created = Ip({"link", "add", gone, "type", "veth", "peer", "name", gone + "p"});
+    ASSERT_TRUE(created.trimmed().isEmpty()) << created.toStdString();
+    adapters->Refresh();
+    TIpAdapter* dummy = Find(gone);
+    ASSERT_NE(dummy, nullptr);
+    profile->SetAdapter(dummy);
+    Ip({"link", "del", gone});
+    Static(MakeIp(203, 0, 113, 20), MakeIp(0, 0, 0, 0), true);
+    int ends = 0;
+    profiles.SetOnEndWork([&](void*) { ++ends; });
+    try {
+        profile->Switch();
+        FAIL() << "switching on a vanished interface succeeded";
+    } catch (const ENetsh& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The interface \"%1\" does not exist.").arg(gone));
+    }
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(profile->Applying());
+    EXPECT_EQ(profiles.WorkingProfile(), nullptr);
+    adapters->Refresh();
+    EXPECT_EQ(Find(gone), nullptr);
+}
+
+TEST_F(EngineScenario, BadInputIsRefusedByTheToolWithAClearMessage) {
+    TIpAdapterImpl quoted;
+    quoted.SetName(Link() + QStringLiteral("\" dhcp"));
+    quoted.SetGUID(QStringLiteral("{5A454E54-0000-0000-0000-000000000000}"));
+    profile->SetAdapter(&quoted);
+    profile->SetAutoIp(true);
+    profile->SetAutoDns(true);
+    try {
+        profile->Switch();
+        ADD_FAILURE() << "a name with a double quote was accepted";
+    } catch (const ENetsh& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("double quote"))) << e.what();
+    }
+    profile->SetAdapter(adapter);
+    Static(MakeIp(0, 0, 0, 0), MakeIp(0, 0, 0, 0), true);
+    try {
+        profile->Switch();
+        ADD_FAILURE() << "0.0.0.0 was accepted as an address";
+    } catch (const ENetsh& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("\"0.0.0.0\" is not a valid IPv4 host address."));
+    }
+    profile->SetAdapter(nullptr);
+}
+
+TEST_F(EngineScenario, RefreshFindsTheInterfaceUnderItsNameWithTheSameGuid) {
+    const QString guid = adapter->GUID();
+    EXPECT_EQ(guid, QString::fromStdString(os::ConnectionGuid(Link().toStdString())));
+    EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")
+                    .match(guid)
+                    .hasMatch())
+        << guid.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        adapters->Refresh();
+        TIpAdapter* again = Find(Link());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->GUID(), guid);
+    }
+    EXPECT_EQ(Find(QStringLiteral("lo")), nullptr) << "the loopback interface is listed";
+    // The connection carries a plug-and-play instance, which is what lists it.
+    TRegistryEx registry(os::SystemRegistry());
+    ASSERT_TRUE(registry.OpenKeyReadOnly(QString::fromLatin1(os::kNetworkConnectionsKey) + "\\" +
+                                         guid + "\\Connection"));
+    EXPECT_FALSE(registry.ReadString("PnpInstanceID").isEmpty());
+    EXPECT_EQ(registry.ReadString("Name"), Link());
+}
+
+} // namespace
