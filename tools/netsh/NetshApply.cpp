@@ -62,13 +62,16 @@ void ApplyStaticAddress(const Command& command, const std::string& folder) {
     StateLock lock(folder);
     os::NetshState state = ReadState(folder, name);
     StopDhcpClient(state.dhcpClientPid, name);
-    RunIp({"-4", "route", "flush", "dev", name});
-    RunIp({"-4", "addr", "flush", "dev", name});
-    RunIp({"addr", "add", Prefixed(command.address, command.mask), "broadcast", "+", "dev", name});
-    RunIp({"link", "set", "dev", name, "up"});
+    std::vector<std::vector<std::string>> commands = {
+        {"route", "flush", "dev", name},
+        {"addr", "flush", "dev", name},
+        {"addr", "add", Prefixed(command.address, command.mask), "broadcast", "+", "dev", name},
+        {"link", "set", "dev", name, "up"},
+    };
     if (command.gateway)
-        RunIp({"route", "add", "default", "via", FormatAddress(*command.gateway), "dev", name,
-               "metric", std::to_string(command.metric)});
+        commands.push_back({"route", "add", "default", "via", FormatAddress(*command.gateway),
+                            "dev", name, "metric", std::to_string(command.metric)});
+    RunIpBatch(commands);
     const bool dnsByDhcp = state.staticDns.empty();
     state.dhcp = false;
     state.leaseBound = false;
@@ -183,14 +186,15 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
         const std::vector<std::string> servers = AddressList(Value(env, "dns"), "DNS server");
         StateLock lock(folder);
         os::NetshState state = ReadState(folder, name);
-        if (event == "bound") {
-            RunIp({"-4", "route", "flush", "dev", name});
-            RunIp({"-4", "addr", "flush", "dev", name});
-            RunIp({"addr", "add", Prefixed(*address, *mask), "broadcast", "+", "dev", name});
-        } else {
-            RunIp({"addr", "replace", Prefixed(*address, *mask), "broadcast", "+", "dev", name});
-        }
-        RunIp({"link", "set", "dev", name, "up"});
+        if (event == "bound")
+            RunIpBatch({{"route", "flush", "dev", name},
+                        {"addr", "flush", "dev", name},
+                        {"addr", "add", Prefixed(*address, *mask), "broadcast", "+", "dev", name},
+                        {"link", "set", "dev", name, "up"}});
+        else
+            RunIpBatch(
+                {{"addr", "replace", Prefixed(*address, *mask), "broadcast", "+", "dev", name},
+                 {"link", "set", "dev", name, "up"}});
         // Added, never replaced: a replace could take over another interface's default route.
         std::optional<Failure> routeFailure;
         if (!routers.empty()) {
@@ -213,8 +217,7 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
         os::NetshState state = ReadState(folder, name);
         if (!state.leaseBound)
             return; // the client's start: nothing of a lease to take back
-        RunIp({"-4", "route", "flush", "dev", name});
-        RunIp({"-4", "addr", "flush", "dev", name});
+        RunIpBatch({{"route", "flush", "dev", name}, {"addr", "flush", "dev", name}});
         state.leaseBound = false;
         state.dhcpDns.clear();
         if (state.staticDns.empty())

@@ -82,6 +82,10 @@ std::string CheckInterfaceName(const std::string& name) {
     if (name.size() > 15 || name == "." || name == ".." ||
         name.find_first_of("/: \t\r\n") != std::string::npos)
         return "The interface " + Quoted(name) + " does not exist.";
+    // Interface names are passed to ip's batch input, whose parser treats these specially.
+    if (name.find_first_of("#'\\") != std::string::npos)
+        return "The interface name " + Quoted(name) + " contains a character (#, ' or \\) "
+               "this tool does not accept.";
     return {};
 }
 

@@ -51,13 +51,19 @@ std::string DhcpScriptPath() {
            "/netsh-dhcp-script";
 }
 
-RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs) {
+RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs,
+                     const std::string& input) {
     os::ProcessOptions options;
     options.program = command.at(0);
     options.args.assign(command.begin() + 1, command.end());
+    options.redirectInput = !input.empty();
     std::unique_ptr<os::Process> process;
     try {
         process = os::StartProcess(options);
+        if (os::Pipe* in = process->StdIn()) {
+            in->Write(input.data(), input.size());
+            in->Close();
+        }
     } catch (const os::Error& e) {
         throw Failure{"Cannot run " + command[0] + ": " + e.what()};
     }
@@ -101,6 +107,25 @@ void RunIp(const std::vector<std::string>& args) {
     for (const std::string& arg : args)
         what += " " + arg;
     throw Failure{"ip" + what + " failed: " + line};
+}
+
+void RunIpBatch(const std::vector<std::vector<std::string>>& commands) {
+    std::string input;
+    for (const auto& args : commands) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            if (args[i].empty() || args[i].find_first_of(" \t\r\n\"'#\\") != std::string::npos)
+                throw Failure{"Cannot pass " + args[i] + " to ip."};
+            input += (i ? " " : "") + args[i];
+        }
+        input += "\n";
+    }
+    const RunResult result = RunProgram({IpProgram(), "-4", "-batch", "-"}, 15000, input);
+    if (result.exitCode == 0)
+        return;
+    std::string line = result.output.substr(0, result.output.find('\n'));
+    if (line.empty())
+        line = "exit code " + std::to_string(result.exitCode);
+    throw Failure{"ip failed: " + line};
 }
 
 bool InterfaceExists(const std::string& name) { return ::if_nametoindex(name.c_str()) != 0; }

@@ -24,9 +24,14 @@ struct RunResult {
     std::string output; // standard error followed by standard output
 };
 // Runs the program and waits for it, at most timeoutMs (then it is killed).
-RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs = 15000);
+// With input, it is written to the program's standard input, which is then closed.
+RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs = 15000,
+                     const std::string& input = {});
 // Runs `ip` with the arguments; throws Failure with ip's first line of complaint.
 void RunIp(const std::vector<std::string>& args);
+// Runs the IPv4 commands in one `ip -4 -batch` process, which stops at the first failing one
+// (throws Failure with its complaint). Arguments must not contain blanks, quotes or '#'.
+void RunIpBatch(const std::vector<std::vector<std::string>>& commands);
 
 bool InterfaceExists(const std::string& name);
 bool IsLoopback(const std::string& name);
