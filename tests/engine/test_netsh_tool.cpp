@@ -1,0 +1,173 @@
+#include "NetshCommand.h"
+#include "ResolvConf.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using netsh::Operation;
+using netsh::ParseCommand;
+
+std::vector<std::string> Args(std::initializer_list<const char*> items) {
+    return std::vector<std::string>(items.begin(), items.end());
+}
+
+TEST(NetshParse, TheFourFormsTheProgramBuilds) {
+    auto r = ParseCommand(Args({"interface", "ip", "set", "address", "eth0", "static",
+                                "192.0.2.10", "255.255.255.0", "192.0.2.1", "1"}));
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_EQ(r.command->operation, Operation::AddressStatic);
+    EXPECT_EQ(r.command->interfaceName, "eth0");
+    EXPECT_EQ(netsh::FormatAddress(r.command->address), "192.0.2.10");
+    EXPECT_EQ(netsh::FormatAddress(r.command->mask), "255.255.255.0");
+    ASSERT_TRUE(r.command->gateway);
+    EXPECT_EQ(netsh::FormatAddress(*r.command->gateway), "192.0.2.1");
+    EXPECT_EQ(r.command->metric, 1u);
+
+    r = ParseCommand(Args({"interface", "ip", "set", "address", "eth0", "static", "198.51.100.9",
+                           "255.255.255.128", "none"}));
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_FALSE(r.command->gateway);
+
+    r = ParseCommand(Args({"INTERFACE", "Ip", "set", "address", "eth0", "DHCP"}));
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_EQ(r.command->operation, Operation::AddressDhcp);
+
+    r = ParseCommand(Args({"interface", "ip", "set", "dns", "wlan0", "static", "203.0.113.53"}));
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_EQ(r.command->operation, Operation::DnsStatic);
+    EXPECT_EQ(netsh::FormatAddress(r.command->address), "203.0.113.53");
+
+    r = ParseCommand(Args({"interface", "ip", "set", "dns", "wlan0", "dhcp"}));
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_EQ(r.command->operation, Operation::DnsDhcp);
+}
+
+struct RefusedCase {
+    std::vector<std::string> args;
+    const char* reason; // a part of the message
+};
+
+class NetshRefuseTest : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(NetshRefuseTest, RefusesWithAOneLineReason) {
+    const auto r = ParseCommand(GetParam().args);
+    EXPECT_FALSE(r.command);
+    EXPECT_NE(r.error.find(GetParam().reason), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+}
+
+const char* kSyntax = "syntax supplied";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetshRefuseTest,
+    testing::Values(
+        RefusedCase{{}, kSyntax},
+        RefusedCase{{"interface", "ip", "show", "address", "eth0", "dhcp"}, kSyntax},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "dhcp", "extra"}, kSyntax},
+        RefusedCase{{"interface", "ip", "set", "wins", "eth0", "dhcp"}, kSyntax},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.1"}, kSyntax},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
+                     "255.255.255.0", "nothing"},
+                    kSyntax},
+        RefusedCase{{"interface", "ip", "set", "address", "a\"b", "dhcp"}, "double quote"},
+        RefusedCase{{"interface", "ip", "set", "address", "", "dhcp"}, "name is empty"},
+        RefusedCase{{"interface", "ip", "set", "dns", "much-too-long-name0", "dhcp"},
+                    "does not exist"},
+        RefusedCase{{"interface", "ip", "set", "dns", "a#b", "dhcp"}, "does not accept"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "0.0.0.0",
+                     "255.0.0.0", "none"},
+                    "not a valid IPv4 host address"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.300",
+                     "255.255.255.0", "none"},
+                    "not a valid IPv4 host address"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "127.0.0.2",
+                     "255.0.0.0", "none"},
+                    "not a valid IPv4 host address"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
+                     "255.0.255.0", "none"},
+                    "not a valid subnet mask"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.0",
+                     "255.255.255.0", "none"},
+                    "not a host address"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.255",
+                     "255.255.255.0", "none"},
+                    "not a host address"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
+                     "255.255.255.0", "198.51.100.1", "1"},
+                    "not another host of the subnet"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
+                     "255.255.255.0", "192.0.2.5", "1"},
+                    "not another host of the subnet"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
+                     "255.255.255.0", "192.0.2.1", "0"},
+                    "not a valid gateway metric"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
+                     "255.255.255.0", "192.0.2.1", "1x"},
+                    "not a valid gateway metric"},
+        RefusedCase{{"interface", "ip", "set", "dns", "eth0", "static", "198.51.100.1.2"},
+                    "not a valid DNS server address"},
+        RefusedCase{{"interface", "ip", "set", "dns", "eth0", "static", "239.1.1.1"},
+                    "not a valid DNS server address"}));
+
+struct AddressCase {
+    const char* text;
+    bool valid;
+};
+
+class StrictAddressTest : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(StrictAddressTest, AcceptsOnlyPlainDottedDecimal) {
+    EXPECT_EQ(netsh::ParseAddress(GetParam().text).has_value(), GetParam().valid)
+        << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StrictAddressTest,
+                         testing::Values(AddressCase{"192.0.2.1", true},
+                                         AddressCase{"0.0.0.0", true},
+                                         AddressCase{"255.255.255.255", true},
+                                         AddressCase{"010.0.0.1", false},
+                                         AddressCase{"1..2.3.4", false},
+                                         AddressCase{"1.2.3", false},
+                                         AddressCase{"1.2.3.4.", false},
+                                         AddressCase{" 1.2.3.4", false},
+                                         AddressCase{"1.2.3.256", false},
+                                         AddressCase{"1.2.3.1000", false},
+                                         AddressCase{"-1.2.3.4", false},
+                                         AddressCase{"", false}));
+
+TEST(NetshMask, PrefixOfContiguousMasksOnly) {
+    EXPECT_EQ(netsh::PrefixOf(0xFFFFFF00u), 24);
+    EXPECT_EQ(netsh::PrefixOf(0xFFFFFFFFu), 32);
+    EXPECT_EQ(netsh::PrefixOf(0u), 0);
+    EXPECT_EQ(netsh::PrefixOf(0xFFFF8000u), 17);
+    EXPECT_FALSE(netsh::PrefixOf(0xFF00FF00u));
+    EXPECT_FALSE(netsh::PrefixOf(0x00FFFFFFu));
+}
+
+TEST(ResolvConf, AddsBeforeTheFirstNameServerAndRemovesOnlyItsOwnLines) {
+    const std::string original =
+        "# generated\nsearch example.test\nnameserver 203.0.113.53\noptions edns0\n";
+    const auto ours = netsh::NameServerLines({"198.51.100.7", "198.51.100.8"});
+    const std::string added = netsh::AddNameServerLines(original, ours);
+    EXPECT_EQ(added, "# generated\nsearch example.test\nnameserver 198.51.100.7\n"
+                     "nameserver 198.51.100.8\nnameserver 203.0.113.53\noptions edns0\n");
+    EXPECT_EQ(netsh::RemoveLines(added, ours), original);
+    // A line the tool did not add stays, even when it names the same server.
+    const std::string twice = netsh::AddNameServerLines(original + "nameserver 198.51.100.7\n",
+                                                        {"nameserver 198.51.100.7"});
+    EXPECT_EQ(netsh::RemoveLines(twice, {"nameserver 198.51.100.7"}),
+              original + "nameserver 198.51.100.7\n");
+}
+
+TEST(ResolvConf, WithoutNameServersTheLinesGoLastAndAnEmptyFileWorks) {
+    EXPECT_EQ(netsh::AddNameServerLines("search x\n", {"nameserver 192.0.2.53"}),
+              "search x\nnameserver 192.0.2.53\n");
+    EXPECT_EQ(netsh::AddNameServerLines("", {"nameserver 192.0.2.53"}),
+              "nameserver 192.0.2.53\n");
+    EXPECT_EQ(netsh::RemoveLines("nameserver 192.0.2.53\n", {"nameserver 192.0.2.53"}), "");
+    EXPECT_EQ(netsh::AddNameServerLines("#nameserver 1.1.1.1\nnameservers x\n", {"nameserver a"}),
+              "#nameserver 1.1.1.1\nnameservers x\nnameserver a\n");
+}
+
+} // namespace

@@ -1,0 +1,188 @@
+// The live view read in this machine's own network namespace (nothing is changed here; the
+// namespace tests change interfaces and read the result back through the engine).
+#include "os/OsError.h"
+#include "os/Process.h"
+#include "os/linux/NetworkView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <set>
+#include <unistd.h>
+
+namespace {
+
+std::set<std::string> NonLoopbackInterfaces() {
+    std::set<std::string> names;
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return names;
+    for (const ifaddrs* item = list; item; item = item->ifa_next)
+        if (!(item->ifa_flags & IFF_LOOPBACK))
+            names.insert(item->ifa_name);
+    ::freeifaddrs(list);
+    return names;
+}
+
+// The IPv4 addresses `ip` lists for the interface, as "a.b.c.d".
+std::set<std::string> AddressesFromIp(const std::string& name) {
+    os::ProcessOptions options;
+    for (const char* candidate : {"/usr/sbin/ip", "/sbin/ip", "/bin/ip"})
+        if (::access(candidate, X_OK) == 0) {
+            options.program = candidate;
+            break;
+        }
+    options.args = {"-4", "-o", "addr", "show", "dev", name};
+    auto process = os::StartProcess(options);
+    std::string out;
+    while (!process->Wait(10) || process->StdOut().BytesAvailable()) {
+        char buffer[4096];
+        if (const std::size_t available = process->StdOut().BytesAvailable())
+            out.append(buffer, process->StdOut().Read(buffer, std::min(available, sizeof buffer)));
+    }
+    std::set<std::string> addresses;
+    for (std::size_t at = out.find(" inet "); at != std::string::npos;
+         at = out.find(" inet ", at + 1)) {
+        const std::size_t start = at + 6;
+        addresses.insert(out.substr(start, out.find('/', start) - start));
+    }
+    return addresses;
+}
+
+class NetworkViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("zt-view-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        view = std::make_unique<os::NetworkView>(folder.string());
+        connections = view->Connections();
+        interfaces = view->Interfaces();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::vector<std::string> ConnectionGuids() {
+        return connections->Open("", os::RegAccess::Read, os::RegView::Default)->SubKeyNames();
+    }
+
+    std::filesystem::path folder;
+    std::unique_ptr<os::NetworkView> view;
+    std::shared_ptr<os::RegistryTree> connections, interfaces;
+};
+
+TEST_F(NetworkViewTest, OneConnectionPerNonLoopbackInterfaceWithAStableGuid) {
+    std::set<std::string> names;
+    for (const std::string& guid : ConnectionGuids()) {
+        auto key = connections->Open(guid + "\\Connection", os::RegAccess::Read,
+                                     os::RegView::Default);
+        ASSERT_NE(key, nullptr) << guid;
+        const auto name = key->ReadString("Name");
+        ASSERT_TRUE(name);
+        names.insert(*name);
+        EXPECT_EQ(guid, os::ConnectionGuid(*name));
+        EXPECT_FALSE(key->ReadString("PnpInstanceID").value_or("").empty());
+        std::string lower = guid;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        EXPECT_NE(connections->Open(lower + "\\connection", os::RegAccess::Read,
+                                    os::RegView::Default),
+                  nullptr);
+    }
+    EXPECT_EQ(names, NonLoopbackInterfaces());
+    EXPECT_EQ(ConnectionGuids(), ConnectionGuids());
+    EXPECT_EQ(connections->Open("{00000000-0000-0000-0000-000000000000}", os::RegAccess::Read,
+                                os::RegView::Default),
+              nullptr);
+}
+
+TEST_F(NetworkViewTest, InterfaceValuesMatchTheKernelAndTheToolState) {
+    const auto guids = ConnectionGuids();
+    if (guids.empty())
+        GTEST_SKIP() << "this namespace has no interface besides loopback";
+    EXPECT_EQ(interfaces->Open("", os::RegAccess::Read, os::RegView::Default)->SubKeyNames(),
+              guids);
+    for (const std::string& guid : guids) {
+        const std::string name =
+            *connections->Open(guid + "\\Connection", os::RegAccess::Read, os::RegView::Default)
+                 ->ReadString("Name");
+        auto key = interfaces->Open(guid, os::RegAccess::Read, os::RegView::Default);
+        ASSERT_NE(key, nullptr);
+        const auto addresses = key->ReadMultiString("IPAddress");
+        ASSERT_TRUE(addresses);
+        EXPECT_EQ(std::set<std::string>(addresses->begin(), addresses->end()),
+                  AddressesFromIp(name))
+            << name;
+        EXPECT_EQ(key->ReadMultiString("SubnetMask")->size(), addresses->size());
+        EXPECT_EQ(key->ReadDWord("EnableDHCP"), 0u); // no state recorded in this folder
+        EXPECT_EQ(key->ReadString("NameServer"), "");
+    }
+
+    // What the tool records shows at the next read.
+    const std::string name =
+        *connections->Open(guids[0] + "\\Connection", os::RegAccess::Read, os::RegView::Default)
+             ->ReadString("Name");
+    os::NetshState state;
+    state.dhcp = true;
+    state.staticDns = "198.51.100.7";
+    state.dhcpDns = {"198.51.100.53"};
+    ASSERT_EQ(os::WriteNetshState(folder.string(), name, state), 0);
+    auto key = interfaces->Open(guids[0], os::RegAccess::Read, os::RegView::Default);
+    EXPECT_EQ(key->ReadDWord("EnableDHCP"), 1u);
+    EXPECT_EQ(key->ReadString("NameServer"), "198.51.100.7");
+    EXPECT_EQ(key->ReadString("DhcpNameServer"), "198.51.100.53");
+    state.staticDns.clear();
+    ASSERT_EQ(os::WriteNetshState(folder.string(), name, state), 0);
+    key = interfaces->Open(guids[0], os::RegAccess::Read, os::RegView::Default);
+    EXPECT_EQ(key->ReadString("NameServer"), "");
+    ASSERT_EQ(os::RemoveNetshState(folder.string(), name), 0);
+    key = interfaces->Open(guids[0], os::RegAccess::Read, os::RegView::Default);
+    EXPECT_EQ(key->ReadDWord("EnableDHCP"), 0u);
+}
+
+TEST_F(NetworkViewTest, TheViewIsReadOnly) {
+    EXPECT_THROW(connections->Open("", os::RegAccess::ReadWrite, os::RegView::Default), os::Error);
+    EXPECT_THROW(interfaces->Create("{X}", os::RegView::Default), os::Error);
+    EXPECT_THROW(interfaces->DeleteTree("", os::RegView::Default), os::Error);
+    auto key = interfaces->Open("", os::RegAccess::Read, os::RegView::Default);
+    EXPECT_FALSE(key->Writable());
+    EXPECT_THROW(key->WriteString("x", "y"), os::Error);
+}
+
+TEST(NetshStateFile, RoundTripsEveryField) {
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("zt-state-" + std::to_string(::getpid()) + "/nested");
+    os::NetshState state;
+    state.dhcp = true;
+    state.leaseBound = true;
+    state.dhcpClientPid = 4321;
+    state.staticDns = "203.0.113.53";
+    state.dhcpDns = {"198.51.100.1", "198.51.100.2"};
+    state.resolvLines = {"nameserver 203.0.113.53"};
+    ASSERT_EQ(os::WriteNetshState(folder, "eth7", state), 0);
+    os::NetshState read;
+    ASSERT_TRUE(os::ReadNetshState(folder, "eth7", read));
+    EXPECT_TRUE(read.dhcp);
+    EXPECT_TRUE(read.leaseBound);
+    EXPECT_EQ(read.dhcpClientPid, 4321);
+    EXPECT_EQ(read.staticDns, state.staticDns);
+    EXPECT_EQ(read.dhcpDns, state.dhcpDns);
+    EXPECT_EQ(read.resolvLines, state.resolvLines);
+    EXPECT_FALSE(os::ReadNetshState(folder, "eth8", read));
+    EXPECT_FALSE(read.dhcp);
+    EXPECT_NE(os::WriteNetshState(folder, "../escape", state), 0);
+    EXPECT_NE(os::WriteNetshState(folder, ".hidden", state), 0);
+    std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
+}
+
+TEST(NetshStateFile, FolderComesFromTheEnvironment) {
+    ::setenv("ZENTRIO_NETSH_STATE_DIR", "/tmp/zt-elsewhere", 1);
+    EXPECT_EQ(os::NetshStateFolder(), "/tmp/zt-elsewhere");
+    ::unsetenv("ZENTRIO_NETSH_STATE_DIR");
+    EXPECT_EQ(os::NetshStateFolder(), "/run/zentrio/netsh");
+}
+
+} // namespace
