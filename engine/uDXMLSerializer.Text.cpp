@@ -9,7 +9,9 @@
 namespace {
 
 // Blanks and control characters end an unquoted item, as the comma does.
-bool IsBlank(QChar AChar) { return AChar.unicode() <= u' '; }
+bool IsBlank(QChar AChar) {
+    return AChar.unicode() <= u' ';
+}
 
 bool NeedsQuotes(const QString& AItem) {
     for (QChar c : AItem)
@@ -85,9 +87,13 @@ QStringList CommaTextToStrings(const QString& AText) {
     return result;
 }
 
-QString TDStrings::CommaText() const { return StringsToCommaText(FStrings); }
+QString TDStrings::CommaText() const {
+    return StringsToCommaText(FStrings);
+}
 
-void TDStrings::SetCommaText(const QString& AValue) { FStrings = CommaTextToStrings(AValue); }
+void TDStrings::SetCommaText(const QString& AValue) {
+    FStrings = CommaTextToStrings(AValue);
+}
 
 QString XmlFloatToStr(double AValue) {
     if (std::isnan(AValue))
@@ -146,4 +152,35 @@ QDateTime XmlStrToDateTime(const QString& AText) {
     if (!value.isValid())
         throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(AText));
     return value.toLocalTime();
+}
+
+namespace {
+
+// The length of the character at AAt (2 for a surrogate pair), 0 when XML cannot carry it.
+qsizetype XmlCharLength(const QString& AText, qsizetype AAt) {
+    const QChar c = AText[AAt];
+    if (c.isHighSurrogate())
+        return AAt + 1 < AText.size() && AText[AAt + 1].isLowSurrogate() ? 2 : 0;
+    const char16_t u = c.unicode();
+    const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
+                         (u >= 0xE000 && u <= 0xFFFD);
+    return allowed ? 1 : 0;
+}
+
+} // namespace
+
+QString XmlSafeText(const QString& AText) {
+    QString result;
+    bool dropped = false; // from the first dropped character on, the result is built
+    for (qsizetype i = 0; i < AText.size();) {
+        const qsizetype length = XmlCharLength(AText, i);
+        if (length == 0 && !dropped) {
+            result = AText.left(i);
+            dropped = true;
+        } else if (length > 0 && dropped) {
+            result += QStringView(AText).mid(i, length);
+        }
+        i += length > 0 ? length : 1;
+    }
+    return dropped ? result : AText;
 }

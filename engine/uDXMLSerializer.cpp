@@ -87,7 +87,9 @@ std::optional<TPropertyKind> KindOf(const QMetaProperty& AProperty) {
     }
 }
 
-QString BoolToStr(bool AValue) { return AValue ? QStringLiteral("True") : QStringLiteral("False"); }
+QString BoolToStr(bool AValue) {
+    return AValue ? QStringLiteral("True") : QStringLiteral("False");
+}
 
 [[noreturn]] void ConvertError(const QString& AText, const char* AWhat, const QString& AName) {
     throw EConvertError(QStringLiteral("'%1' is not a valid %2 value for the property %3")
@@ -107,7 +109,9 @@ std::optional<int> EnumValueOf(const QMetaEnum& AEnum, const QString& AName) {
     return std::nullopt;
 }
 
-bool IsSingleBit(int AValue) { return AValue != 0 && (AValue & (AValue - 1)) == 0; }
+bool IsSingleBit(int AValue) {
+    return AValue != 0 && (AValue & (AValue - 1)) == 0;
+}
 
 QString SetToStr(const QMetaEnum& AEnum, int AValue) {
     QStringList names;
@@ -224,8 +228,8 @@ TDXMLSerializer::PropertiesOf(const QMetaObject* AClass) {
         const std::optional<TPropertyKind> kind = KindOf(property);
         if (!kind || !property.isStored())
             continue;
-        list->push_back({property, QString::fromLatin1(property.name()), *kind,
-                         property.isWritable()});
+        list->push_back(
+            {property, QString::fromLatin1(property.name()), *kind, property.isWritable()});
     }
     FClassCache.insert(AClass, list);
     return *list;
@@ -258,7 +262,7 @@ void TDXMLSerializer::WriteObject(QObject* AObject, QDomElement& AElement) {
         FObjSerialize(this, FMainObject, AObject, AElement, skip);
     if (!skip && AObject) {
         if (strings) {
-            const QString text = strings->CommaText();
+            const QString text = XmlSafeText(strings->CommaText());
             if (!text.isEmpty())
                 AElement.appendChild(FDoc.createTextNode(text));
         } else if (collection) {
@@ -339,6 +343,7 @@ void TDXMLSerializer::WriteProperty(QObject* AObject, const TPropertyInfo& AProp
         text = StringsToCommaText(value.toStringList());
         break;
     }
+    text = XmlSafeText(text);
     if (!text.isEmpty())
         element.appendChild(FDoc.createTextNode(text));
 }
@@ -362,8 +367,7 @@ void TDXMLSerializer::ReadObject(QObject* AObject, const QDomNode& ANode) {
             strings->SetCommaText(element.text());
         } else if (collection) {
             // Every child node makes an item, whatever its name or kind.
-            for (QDomNode child = ANode.firstChild(); !child.isNull();
-                 child = child.nextSibling())
+            for (QDomNode child = ANode.firstChild(); !child.isNull(); child = child.nextSibling())
                 ReadObject(collection->AddItem(), child);
         }
         for (const TPropertyInfo& property : PropertiesOf(AObject->metaObject())) {
@@ -410,8 +414,8 @@ void TDXMLSerializer::ReadProperty(QObject* AObject, const TPropertyInfo& APrope
         else
             std::tie(low, high) = RangeOf(typeId);
         if (!ok || number < low || number > high)
-            ConvertError(text, AProperty.Kind == TPropertyKind::Character ? "character code"
-                                                                           : "integer",
+            ConvertError(text,
+                         AProperty.Kind == TPropertyKind::Character ? "character code" : "integer",
                          name);
         if (typeId == QMetaType::Char)
             value = QVariant::fromValue(static_cast<char>(number));

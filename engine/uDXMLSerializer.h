@@ -32,8 +32,7 @@ public:
 };
 
 // A collection owning items of class TItem (a QObject with a default constructor).
-template <class TItem>
-class TDOwnedCollection : public TDCollection {
+template <class TItem> class TDOwnedCollection : public TDCollection {
 public:
     using TDCollection::TDCollection;
 
@@ -89,6 +88,11 @@ QString XmlDateTimeToStr(const QDateTime& AValue);
 // Applies any UTC offset in the text and returns local time; text without an offset is local
 // time already. The empty text gives an invalid date-time; other bad text raises EConvertError.
 QDateTime XmlStrToDateTime(const QString& AText);
+
+// The text without the characters XML 1.0 cannot carry (control characters other than tab,
+// line feed and carriage return, unpaired surrogates, U+FFFE, U+FFFF); a document holding them
+// could not be read back.
+QString XmlSafeText(const QString& AText);
 
 // The declared encoding of a new document.
 enum TDXMLEncoding { xeUnknown, xeUnicode, xeUtf8 };
@@ -169,9 +173,7 @@ public:
     const TObjectDeserialize& ObjectDeserialize() const { return FObjDeserialize; }
     void SetObjectDeserialize(TObjectDeserialize AValue) { FObjDeserialize = std::move(AValue); }
     const TObjectDeserialized& ObjectDeserialized() const { return FObjDeserialized; }
-    void SetObjectDeserialized(TObjectDeserialized AValue) {
-        FObjDeserialized = std::move(AValue);
-    }
+    void SetObjectDeserialized(TObjectDeserialized AValue) { FObjDeserialized = std::move(AValue); }
     const TPropertyDeserialize& PropertyDeserialize() const { return FPropDeserialize; }
     void SetPropertyDeserialize(TPropertyDeserialize AValue) {
         FPropDeserialize = std::move(AValue);

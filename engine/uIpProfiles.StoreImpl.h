@@ -27,7 +27,7 @@ public:
     void SaveAdapters() override;
 
 private:
-    TIpProfiles* FProfiles;      // not owned
-    TIpAdaptersImpl* FAdapters;  // not owned
-    TBrenvoSettings* FSettings;  // not owned
+    TIpProfiles* FProfiles;     // not owned
+    TIpAdaptersImpl* FAdapters; // not owned
+    TBrenvoSettings* FSettings; // not owned
 };

@@ -44,7 +44,9 @@ TIpSettings* IpSettings() {
     return instance.get();
 }
 
-void InitializeIpSettings() { IpSettings()->Load(); }
+void InitializeIpSettings() {
+    IpSettings()->Load();
+}
 
 void FinalizeIpSettings() {
     std::unique_ptr<TIpSettings> settings = std::move(Instance());

@@ -44,8 +44,7 @@ TEST(SerializerProperties, AncestorsFirst) {
     TGrandChild object;
     TDXMLSerializer s(xeUtf8);
     s.Serialize(&object);
-    EXPECT_EQ(ChildNames(s.XMLDoc().documentElement()),
-              (QStringList{"Caption", "Tag", "Extra"}));
+    EXPECT_EQ(ChildNames(s.XMLDoc().documentElement()), (QStringList{"Caption", "Tag", "Extra"}));
 }
 
 struct TWriteCase {
@@ -71,11 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
         TWriteCase{"Size", 4000000000u, "4000000000"}, TWriteCase{"Small", -300, "-300"},
         TWriteCase{"Enabled", true, "True"}, TWriteCase{"Enabled", false, "False"},
         TWriteCase{"Color", QVariant::fromValue(TKinds::clBlue), "clBlue"},
-        TWriteCase{"Style", QVariant::fromValue(TKinds::TStyles(TKinds::fsBold | TKinds::fsUnderline)),
+        TWriteCase{"Style",
+                   QVariant::fromValue(TKinds::TStyles(TKinds::fsBold | TKinds::fsUnderline)),
                    "fsBold,fsUnderline"},
         TWriteCase{"Style", QVariant::fromValue(TKinds::TStyles()), ""},
         TWriteCase{"Ratio", 1.5, "1.5"}, TWriteCase{"Ratio", 1e20, "1E20"},
-        TWriteCase{"Text", QStringLiteral("h\u00e9llo <&> world"), QStringLiteral("h\u00e9llo <&> world")},
+        TWriteCase{"Text", QStringLiteral("h\u00e9llo <&> world"),
+                   QStringLiteral("h\u00e9llo <&> world")},
         TWriteCase{"Bytes", QByteArray("raw"), "raw"},
         TWriteCase{"Letter", QVariant::fromValue(QChar(u'A')), "65"},
         TWriteCase{"Letter", QVariant::fromValue(QChar(0x20AC)), "8364"},
@@ -125,6 +126,20 @@ TEST(SerializerWrites, SerializingTwiceLeavesOneCopy) {
     s.Serialize(&object);
     EXPECT_EQ(s.XMLDoc().toString(), first);
     EXPECT_EQ(s.XMLDoc().documentElement().elementsByTagName("Lang").count(), 1);
+}
+
+TEST(SerializerWrites, TextXmlCannotCarryIsDroppedSoTheDocumentReadsBack) {
+    TKinds object;
+    object.FText = QString("bell\x07 and ") + QChar(0xDC00) + "end";
+    object.FWords = {QString("a\x01"), "b"};
+    TDXMLSerializer s(xeUtf8);
+    s.Serialize(&object);
+    TDXMLSerializer r(xeUtf8);
+    ASSERT_NO_THROW(r.LoadFromBytes(s.SaveToBytes(), QStringLiteral("written")));
+    TKinds read;
+    r.Deserialize(&read);
+    EXPECT_EQ(read.FText, QStringLiteral("bell and end"));
+    EXPECT_EQ(read.FWords, (QStringList{"a", "b"}));
 }
 
 TEST(SerializerObjects, ReadOnlyObjectIsWrittenAndRead) {
@@ -232,8 +247,8 @@ class SerializerReads : public ::testing::TestWithParam<TReadCase> {};
 
 TEST_P(SerializerReads, TextIntoValue) {
     const TReadCase& c = GetParam();
-    auto s = Loaded(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(c.Property),
-                                                      QString::fromUtf8(c.Text)));
+    auto s = Loaded(
+        QStringLiteral("<%1>%2</%1>").arg(QLatin1String(c.Property), QString::fromUtf8(c.Text)));
     TKinds object;
     s->Deserialize(&object);
     const QVariant value = object.property(c.Property);
@@ -246,26 +261,26 @@ TEST_P(SerializerReads, TextIntoValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SerializerReads,
-    ::testing::Values(
-        TReadCase{"Count", "42", 42}, TReadCase{"Count", " -17 ", -17},
-        TReadCase{"Size", "4000000000", 4000000000u},
-        TReadCase{"Small", "-32768", QVariant::fromValue(short(-32768))},
-        TReadCase{"Enabled", "False", false}, TReadCase{"Enabled", "True", true},
-        TReadCase{"Enabled", "true", true},
-        TReadCase{"Color", "clGreen", QVariant::fromValue(TKinds::clGreen)},
-        TReadCase{"Style", "fsItalic,fsBold",
-                  QVariant::fromValue(TKinds::TStyles(TKinds::fsBold | TKinds::fsItalic))},
-        TReadCase{"Style", "[fsUnderline]",
-                  QVariant::fromValue(TKinds::TStyles(TKinds::fsUnderline))},
-        TReadCase{"Style", "", QVariant::fromValue(TKinds::TStyles())},
-        TReadCase{"Ratio", "2.25", 2.25}, TReadCase{"Ratio", "1E-5", 1e-5},
-        TReadCase{"Text", "  padded  ", QStringLiteral("  padded  ")},
-        TReadCase{"Text", "a &amp; b", QStringLiteral("a & b")},
-        TReadCase{"Bytes", "raw", QByteArray("raw")},
-        TReadCase{"Letter", "66", QVariant::fromValue(QChar(u'B'))},
-        TReadCase{"AnsiLetter", "200", QVariant::fromValue(char(200))},
-        TReadCase{"Value", "abc", QVariant(QStringLiteral("abc"))},
-        TReadCase{"Words", "x, \"y z\" w", QStringList{"x", "y z", "w"}}));
+    ::testing::Values(TReadCase{"Count", "42", 42}, TReadCase{"Count", " -17 ", -17},
+                      TReadCase{"Size", "4000000000", 4000000000u},
+                      TReadCase{"Small", "-32768", QVariant::fromValue(short(-32768))},
+                      TReadCase{"Enabled", "False", false}, TReadCase{"Enabled", "True", true},
+                      TReadCase{"Enabled", "true", true},
+                      TReadCase{"Color", "clGreen", QVariant::fromValue(TKinds::clGreen)},
+                      TReadCase{
+                          "Style", "fsItalic,fsBold",
+                          QVariant::fromValue(TKinds::TStyles(TKinds::fsBold | TKinds::fsItalic))},
+                      TReadCase{"Style", "[fsUnderline]",
+                                QVariant::fromValue(TKinds::TStyles(TKinds::fsUnderline))},
+                      TReadCase{"Style", "", QVariant::fromValue(TKinds::TStyles())},
+                      TReadCase{"Ratio", "2.25", 2.25}, TReadCase{"Ratio", "1E-5", 1e-5},
+                      TReadCase{"Text", "  padded  ", QStringLiteral("  padded  ")},
+                      TReadCase{"Text", "a &amp; b", QStringLiteral("a & b")},
+                      TReadCase{"Bytes", "raw", QByteArray("raw")},
+                      TReadCase{"Letter", "66", QVariant::fromValue(QChar(u'B'))},
+                      TReadCase{"AnsiLetter", "200", QVariant::fromValue(char(200))},
+                      TReadCase{"Value", "abc", QVariant(QStringLiteral("abc"))},
+                      TReadCase{"Words", "x, \"y z\" w", QStringList{"x", "y z", "w"}}));
 
 TEST(SerializerReads, VariantKeepsTheKindItHolds) {
     auto s = Loaded("<Value>2.5</Value><Ratio>3</Ratio>");
@@ -350,8 +365,8 @@ struct TBadCase {
 class SerializerRejects : public ::testing::TestWithParam<TBadCase> {};
 
 TEST_P(SerializerRejects, WithAConversionErrorNamingTheProperty) {
-    auto s = Loaded(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(GetParam().Property),
-                                                      QLatin1String(GetParam().Text)));
+    auto s = Loaded(QStringLiteral("<%1>%2</%1>")
+                        .arg(QLatin1String(GetParam().Property), QLatin1String(GetParam().Text)));
     TKinds object;
     try {
         s->Deserialize(&object);
@@ -364,15 +379,13 @@ TEST_P(SerializerRejects, WithAConversionErrorNamingTheProperty) {
 
 INSTANTIATE_TEST_SUITE_P(
     BadTexts, SerializerRejects,
-    ::testing::Values(TBadCase{"Enabled", "yes"}, TBadCase{"Enabled", ""},
-                      TBadCase{"Enabled", "1"}, TBadCase{"Count", "abc"},
-                      TBadCase{"Count", "12x"}, TBadCase{"Count", ""},
+    ::testing::Values(TBadCase{"Enabled", "yes"}, TBadCase{"Enabled", ""}, TBadCase{"Enabled", "1"},
+                      TBadCase{"Count", "abc"}, TBadCase{"Count", "12x"}, TBadCase{"Count", ""},
                       TBadCase{"Count", "99999999999"}, TBadCase{"Small", "40000"},
-                      TBadCase{"Size", "-1"}, TBadCase{"Ratio", "1,5"},
-                      TBadCase{"Ratio", "abc"}, TBadCase{"Color", "clPurple"},
-                      TBadCase{"Style", "fsBold,fsStrike"}, TBadCase{"Letter", "70000"},
-                      TBadCase{"Letter", "A"}, TBadCase{"AnsiLetter", "256"},
-                      TBadCase{"Stamp", "yesterday"}));
+                      TBadCase{"Size", "-1"}, TBadCase{"Ratio", "1,5"}, TBadCase{"Ratio", "abc"},
+                      TBadCase{"Color", "clPurple"}, TBadCase{"Style", "fsBold,fsStrike"},
+                      TBadCase{"Letter", "70000"}, TBadCase{"Letter", "A"},
+                      TBadCase{"AnsiLetter", "256"}, TBadCase{"Stamp", "yesterday"}));
 
 TEST(SerializerRejects, ReadingStopsAtTheBadValueKeepingWhatWasRead) {
     auto s = Loaded("<Count>5</Count><Enabled>yes</Enabled><Text>late</Text>");
@@ -434,9 +447,8 @@ TEST(SerializerDocument, UnicodeDocumentIsUtf16AndReadsBack) {
 }
 
 TEST(SerializerDocument, LoadedDeclarationIsWrittenBackUnchanged) {
-    for (const QByteArray& declaration :
-         {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
-          QByteArray("<?xml version=\"1.0\"?>")}) {
+    for (const QByteArray& declaration : {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+                                          QByteArray("<?xml version=\"1.0\"?>")}) {
         TDXMLSerializer s(xeUnknown);
         s.LoadFromBytes(declaration + "\n<Root><Count>1</Count></Root>", QStringLiteral("test"));
         EXPECT_TRUE(s.SaveToBytes().startsWith(declaration + "\n"))

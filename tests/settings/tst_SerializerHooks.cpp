@@ -6,7 +6,9 @@
 
 namespace {
 
-QString NameOf(QObject* AObject) { return AObject ? AObject->objectName() : QStringLiteral("-"); }
+QString NameOf(QObject* AObject) {
+    return AObject ? AObject->objectName() : QStringLiteral("-");
+}
 
 // A parent with a named child, one collection item and a string list.
 struct TFamily {
@@ -35,11 +37,11 @@ protected:
             FLog << "OS " + NameOf(AObject) + "@" + ANode.tagName();
             ASkip = FSkipObjects.contains(NameOf(AObject));
         });
-        AS.SetObjectSerialized([this, &AS](TDXMLSerializer* ASender, QObject* AObject,
-                                           const QDomElement& ANode) {
-            EXPECT_EQ(ASender, &AS);
-            FLog << "OSd " + NameOf(AObject) + "@" + ANode.tagName();
-        });
+        AS.SetObjectSerialized(
+            [this, &AS](TDXMLSerializer* ASender, QObject* AObject, const QDomElement& ANode) {
+                EXPECT_EQ(ASender, &AS);
+                FLog << "OSd " + NameOf(AObject) + "@" + ANode.tagName();
+            });
         AS.SetPropertySerialize([this, &AS](TDXMLSerializer* ASender, QObject* AObject,
                                             const QString& AName, const QDomElement& ANode,
                                             bool& ASkip) {
@@ -61,11 +63,11 @@ protected:
             FLog << "OD " + NameOf(AObject) + "@" + ANode.tagName();
             ASkip = FSkipObjects.contains(NameOf(AObject));
         });
-        AS.SetObjectDeserialized([this, &AS](TDXMLSerializer* ASender, QObject* AObject,
-                                             const QDomElement& ANode) {
-            EXPECT_EQ(ASender, &AS);
-            FLog << "ODd " + NameOf(AObject) + "@" + ANode.tagName();
-        });
+        AS.SetObjectDeserialized(
+            [this, &AS](TDXMLSerializer* ASender, QObject* AObject, const QDomElement& ANode) {
+                EXPECT_EQ(ASender, &AS);
+                FLog << "ODd " + NameOf(AObject) + "@" + ANode.tagName();
+            });
         AS.SetPropertyDeserialize([this, &AS](TDXMLSerializer* ASender, QObject* AObject,
                                               const QString& AName, const QDomElement& ANode,
                                               bool& ASkip) {
@@ -84,6 +86,7 @@ TEST_F(SerializerHooks, SerializeEventsInOrder) {
     TDXMLSerializer s(xeUtf8);
     Record(s);
     s.Serialize(&f.parent);
+    // clang-format off
     const QStringList expected = {
         "OS parent@Root",
         "PS parent@Root:Lang", "PSd parent@Root:Lang",
@@ -105,6 +108,7 @@ TEST_F(SerializerHooks, SerializeEventsInOrder) {
         "PS parent@Root:Lines", "OSd lines@Lines", "PSd parent@Root:Lines",
         "PS parent@Root:Flag", "PSd parent@Root:Flag",
         "OSd parent@Root"};
+    // clang-format on
     EXPECT_EQ(FLog, expected);
 }
 
@@ -144,6 +148,7 @@ TEST_F(SerializerHooks, DeserializeEventsInOrder) {
     Record(s);
     s.Deserialize(&read.parent);
     // Items read from the document are new objects without a name.
+    // clang-format off
     const QStringList expected = {
         "OD parent@Root",
         "PD parent@Lang:Lang",
@@ -159,6 +164,7 @@ TEST_F(SerializerHooks, DeserializeEventsInOrder) {
         "PD parent@Lines:Lines", "ODd lines@Lines",
         "PD parent@Flag:Flag",
         "ODd parent@Root"};
+    // clang-format on
     EXPECT_EQ(FLog, expected);
     ASSERT_EQ(read.parent.FItems->Count(), 1);
     EXPECT_EQ(read.parent.FItems->Items(0)->FTag, 4);

@@ -32,16 +32,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TCommaCase{{}, ""}, TCommaCase{{"a"}, "a"}, TCommaCase{{"a", "b", "c"}, "a,b,c"},
         TCommaCase{{"a b"}, "\"a b\""}, TCommaCase{{"x,y", "z"}, "\"x,y\",z"},
-        TCommaCase{{"say \"hi\""}, "\"say \"\"hi\"\"\""}, TCommaCase{{"tab\there"}, "\"tab\there\""},
-        TCommaCase{{""}, "\"\""}, TCommaCase{{"a", ""}, "a,"}, TCommaCase{{"", "a"}, ",a"},
-        TCommaCase{{"", ""}, ","}, TCommaCase{{"C:\\Program Files\\x.lng", "de"},
-                                              "\"C:\\Program Files\\x.lng\",de"},
+        TCommaCase{{"say \"hi\""}, "\"say \"\"hi\"\"\""},
+        TCommaCase{{"tab\there"}, "\"tab\there\""}, TCommaCase{{""}, "\"\""},
+        TCommaCase{{"a", ""}, "a,"}, TCommaCase{{"", "a"}, ",a"}, TCommaCase{{"", ""}, ","},
+        TCommaCase{{"C:\\Program Files\\x.lng", "de"}, "\"C:\\Program Files\\x.lng\",de"},
         TCommaCase{{QStringLiteral("\u00e9t\u00e9"), "b"}, QStringLiteral("\u00e9t\u00e9,b")}));
 
 class CommaTextRead : public ::testing::TestWithParam<TCommaCase> {};
 
 TEST_P(CommaTextRead, SplitsLikeTheWriterJoins) {
-    EXPECT_EQ(CommaTextToStrings(GetParam().Text), GetParam().List) << GetParam().Text.toStdString();
+    EXPECT_EQ(CommaTextToStrings(GetParam().Text), GetParam().List)
+        << GetParam().Text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,6 +63,29 @@ TEST(CommaText, StringsObjectUsesTheSameForm) {
     EXPECT_EQ(strings.CommaText(), QStringLiteral("one,\"two three\",\"x,y\""));
 }
 
+struct TSafeCase {
+    QString Text;
+    QString Expected;
+};
+
+class XmlSafe : public ::testing::TestWithParam<TSafeCase> {};
+
+TEST_P(XmlSafe, DropsWhatXmlCannotCarry) {
+    EXPECT_EQ(XmlSafeText(GetParam().Text), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, XmlSafe,
+                         ::testing::Values(TSafeCase{"", ""}, TSafeCase{"plain", "plain"},
+                                           TSafeCase{"tab\tline\ncr\r", "tab\tline\ncr\r"},
+                                           TSafeCase{QString("bell\x07!"), "bell!"},
+                                           TSafeCase{QString("\x01\x02x\x1f"), "x"},
+                                           TSafeCase{QStringLiteral("a\uFFFEb\uFFFF"), "ab"},
+                                           TSafeCase{QStringLiteral("\u00e9\U0001F600"),
+                                                     QStringLiteral("\u00e9\U0001F600")},
+                                           TSafeCase{QString(QChar(0xD800)) + "x" + QChar(0xDC00),
+                                                     "x"},
+                                           TSafeCase{QString("x") + QChar(0xD83D), "x"}));
+
 struct TFloatCase {
     double Value;
     const char* Text;
@@ -79,14 +103,13 @@ TEST_P(FloatText, ReadsItBack) {
     EXPECT_NEAR(XmlStrToFloat(QLatin1String(GetParam().Text)), value, std::abs(value) * 1e-14);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FloatText,
-                         ::testing::Values(TFloatCase{1.5, "1.5"}, TFloatCase{-0.25, "-0.25"},
-                                           TFloatCase{100, "100"}, TFloatCase{0, "0"},
-                                           TFloatCase{0.1, "0.1"}, TFloatCase{1e20, "1E20"},
-                                           TFloatCase{1e-5, "1E-5"}, TFloatCase{2.5e-7, "2.5E-7"},
-                                           TFloatCase{1.0 / 3, "0.333333333333333"},
-                                           TFloatCase{123456789012345678.0,
-                                                      "1.23456789012346E17"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, FloatText,
+    ::testing::Values(TFloatCase{1.5, "1.5"}, TFloatCase{-0.25, "-0.25"}, TFloatCase{100, "100"},
+                      TFloatCase{0, "0"}, TFloatCase{0.1, "0.1"}, TFloatCase{1e20, "1E20"},
+                      TFloatCase{1e-5, "1E-5"}, TFloatCase{2.5e-7, "2.5E-7"},
+                      TFloatCase{1.0 / 3, "0.333333333333333"},
+                      TFloatCase{123456789012345678.0, "1.23456789012346E17"}));
 
 TEST(FloatText, SpecialValues) {
     EXPECT_EQ(XmlFloatToStr(INFINITY), QStringLiteral("INF"));

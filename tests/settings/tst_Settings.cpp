@@ -228,7 +228,9 @@ struct TDamagedCase {
     QByteArray Content;
 };
 
-void PrintTo(const TDamagedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+void PrintTo(const TDamagedCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Name;
+}
 
 class SettingsDamaged : public SettingsFolderTest,
                         public ::testing::WithParamInterface<TDamagedCase> {};
