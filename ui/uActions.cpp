@@ -9,6 +9,7 @@ TAction::TAction(QObject* AOwner, const QString& AName, const QString& ACaption)
 }
 
 void TAction::SetHint(const QString& AValue) {
+    FHint = AValue;
     setToolTip(AValue);
     setStatusTip(AValue);
 }

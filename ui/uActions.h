@@ -25,7 +25,8 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& AValue) { setText(AValue); }
-    QString Hint() const { return toolTip(); }
+    // Qt's tool tip falls back to the caption; the hint is only what was set.
+    QString Hint() const { return FHint; }
     void SetHint(const QString& AValue);
     void SetChecked(bool AValue);
     int ImageIndex() const { return FImageIndex; }
@@ -40,6 +41,7 @@ public:
     TNotifyEvent OnUpdate;
 
 private:
+    QString FHint;
     int FImageIndex = -1;
 };
 

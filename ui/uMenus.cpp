@@ -52,6 +52,7 @@ void TMenuItem::SetCaption(const QString& AValue) {
 }
 
 void TMenuItem::SetHint(const QString& AValue) {
+    FHint = AValue;
     setToolTip(AValue);
     setStatusTip(AValue);
 }

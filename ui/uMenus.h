@@ -69,7 +69,8 @@ public:
     // A caption of "-" makes the item a separator line.
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& AValue);
-    QString Hint() const { return toolTip(); }
+    // Qt's tool tip falls back to the caption; the hint is only what was set.
+    QString Hint() const { return FHint; }
     void SetHint(const QString& AValue);
     void SetChecked(bool AValue);
     int ImageIndex() const { return FImageIndex; }
@@ -99,6 +100,7 @@ private:
     static void ClearMenu(QMenu* AMenu);
 
     QString FCaption;
+    QString FHint;
     int FImageIndex = -1;
     QPointer<QMenu> FParentMenu;
     QMenu* FSubMenu = nullptr; // owned through the QObject tree

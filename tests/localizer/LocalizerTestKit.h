@@ -3,6 +3,7 @@
 // engine installed as the process's localizer over a temporary program folder.
 #include "../ui/TestApp.h"
 #include "Localizer.Localizer.h"
+#include "Localizer.Objects.h"
 #include "uLocalGlobals.h"
 
 #include <QDir>
@@ -10,6 +11,11 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+// Readable QStrings in test failure messages.
+inline void PrintTo(const QString& AText, std::ostream* AStream) {
+    *AStream << '"' << AText.toStdString() << '"';
+}
 
 enum class TFileEncoding { Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom, Utf16LeNoBom };
 
@@ -86,3 +92,45 @@ protected:
 private:
     QTemporaryDir FProgramDir;
 };
+
+// All entries of a form tree as dotted paths (the root's own entries as bare keys).
+inline TLStrings FlattenTree(TLObject& ANode, const QString& APath = {}, bool AIsRoot = true) {
+    TLStrings result;
+    for (auto it = ANode.Props().cbegin(); it != ANode.Props().cend(); ++it)
+        result.insert(AIsRoot ? it.key() : APath + "." + it.key(), it.value());
+    for (int i = 0; i < ANode.Objects()->Count(); ++i) {
+        TLObject& child = *ANode.Objects()->Items(i);
+        const QString path = AIsRoot ? child.Name() : APath + "." + child.Name();
+        const TLStrings below = FlattenTree(child, path, false);
+        for (auto it = below.cbegin(); it != below.cend(); ++it)
+            result.insert(it.key(), it.value());
+    }
+    return result;
+}
+
+// Node names of a tree, depth-first, for checking which components left a node.
+inline QStringList TreeNodeNames(TLObject& ANode) {
+    QStringList names;
+    for (int i = 0; i < ANode.Objects()->Count(); ++i) {
+        TLObject& child = *ANode.Objects()->Items(i);
+        names << child.Name();
+        for (const QString& below : TreeNodeNames(child))
+            names << child.Name() + "." + below;
+    }
+    return names;
+}
+
+// A form tree from dotted entries, as a language file would give it.
+inline void AddEntry(TLObject& ARoot, const QString& APath, const QString& AValue) {
+    const QStringList pieces = APath.split('.');
+    TLObject* node = &ARoot;
+    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
+        TLObject* child = node->FindObject(pieces[i]);
+        if (!child) {
+            child = node->AddObject();
+            child->SetName(pieces[i]);
+        }
+        node = child;
+    }
+    node->Props().insert(pieces.back(), AValue);
+}
