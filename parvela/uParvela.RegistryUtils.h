@@ -4,7 +4,9 @@
 // key path.
 #include "intf_Parvela.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace os {
 class RegistryKey;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <condition_variable>
 #include <dlfcn.h>
@@ -147,6 +148,41 @@ TEST_F(ParvelaModuleTest, OnlyTheExportsAreVisible) {
     };
     for (const char* name : hidden)
         EXPECT_EQ(dlsym(FHandle, name), nullptr) << name;
+}
+
+// The library's dynamic symbol table, read by nm: defined symbols are the eight exports and
+// the type information of the classes both sides share, nothing else.
+TEST(ParvelaLibrary, DefinesOnlyTheExportsAndSharedTypeInformation) {
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    QStringLiteral(PARVELA_LIBRARY_PATH)});
+    if (!nm.waitForStarted())
+        GTEST_SKIP() << "nm is not available";
+    ASSERT_TRUE(nm.waitForFinished(60000));
+    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+
+    const QStringList exports{"CreateStringUtils", "CreatePathUtils",     "CreateFileUtils",
+                              "CreateFolderUtils", "CreateRegistryUtils", "CreateOptions",
+                              "CreateSystemUtils", "CreateTaskManager"};
+    QStringList found;
+    const QStringList lines = QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+        if (fields.size() < 3)
+            continue;
+        const QString& name = fields.at(2);
+        if (exports.contains(name)) {
+            found.append(name);
+            continue;
+        }
+        // typeinfo, typeinfo name and vtable symbols only
+        EXPECT_TRUE(name.startsWith("_ZTI") || name.startsWith("_ZTS") || name.startsWith("_ZTV"))
+            << name.toStdString();
+    }
+    found.sort();
+    QStringList expected = exports;
+    expected.sort();
+    EXPECT_EQ(found, expected);
 }
 
 } // namespace
