@@ -1,0 +1,230 @@
+// The engine: the scan of the "Lang" folder, loading, applying and notifying.
+#include "LocalizerTestKit.h"
+#include "SampleForms.h"
+
+#include <set>
+
+namespace {
+
+class EngineTest : public LocalizerFixture {};
+
+// Records the order in which subscribers are told.
+class TRecordingSubscriber : public ILSubscriber {
+public:
+    TRecordingSubscriber(QStringList& ALog, QString AName)
+        : FLog(ALog), FName(std::move(AName)) {}
+    void LocaleChanged() override {
+        FLog << FName;
+        if (OnChanged)
+            OnChanged();
+    }
+    std::function<void()> OnChanged;
+
+private:
+    QStringList& FLog;
+    QString FName;
+};
+
+std::set<std::tuple<QString, QString, QString>> Listed(TLocalizer& ALocalizer) {
+    std::set<std::tuple<QString, QString, QString>> result;
+    for (const auto& locale : ALocalizer.Locals())
+        result.insert({locale->Name(), locale->ShortName(), locale->Path()});
+    return result;
+}
+
+TEST_F(EngineTest, TheScanListsEveryLanguageFileWithBothNames) {
+    AddLangFile("de.lng", LangXml("Deutsch", "DE", ""));
+    AddLangFile("de-ch.lng", LangXml("Deutsch (Schweiz)", "DE", ""), TFileEncoding::Utf16LeBom);
+    AddLangFile("bad-version.lng", LangXml("Français", "FR", "", "", "eins"));
+    AddLangFile("bare.lng", "<Locale><LocaleName>English</LocaleName>"
+                            "<LocaleShortName>EN</LocaleShortName></Locale>");
+    AddLangFile("UPPER.LNG", LangXml("Italiano", "IT", ""));
+    AddLangFile("empty-name.lng", LangXml("", "XX", ""));
+    AddLangFile("no-short.lng", "<Locale><LocaleName>Nix</LocaleName></Locale>");
+    AddLangFile("broken.lng", "<Locale><LocaleName>Kaputt");
+    AddLangFile("notes.txt", LangXml("Text", "TX", ""));
+    ASSERT_TRUE(QDir(LangFolder()).mkdir("folder.lng"));
+
+    TLocalizer& localizer = InstallLocalizer();
+    const std::set<std::tuple<QString, QString, QString>> expected = {
+        {"Deutsch", "DE", LangFile("de.lng")},
+        {"Deutsch (Schweiz)", "DE", LangFile("de-ch.lng")},
+        {"Français", "FR", LangFile("bad-version.lng")},
+        {"English", "EN", LangFile("bare.lng")},
+        {"Italiano", "IT", LangFile("UPPER.LNG")},
+    };
+    EXPECT_EQ(Listed(localizer), expected);
+    EXPECT_EQ(localizer.Locals().size(), expected.size());
+    EXPECT_EQ(localizer.Version(), 1) << "scanning loads nothing";
+    EXPECT_EQ(localizer.LocaleName(), "");
+    EXPECT_EQ(localizer.Forms()->Count(), 0);
+}
+
+TEST_F(EngineTest, ARescanReplacesTheListAndAMissingFolderGivesNone) {
+    AddLangFile("de.lng", LangXml("Deutsch", "DE", ""));
+    TLocalizer& localizer = InstallLocalizer();
+    ASSERT_EQ(localizer.Locals().size(), 1u);
+    localizer.FindLocals(ProgramFolder() + "/NoSuchFolder");
+    EXPECT_TRUE(localizer.Locals().empty());
+    localizer.FindLocals(LangFolder() + "/  ");
+    EXPECT_EQ(Listed(localizer),
+              (std::set<std::tuple<QString, QString, QString>>{
+                  {"Deutsch", "DE", LangFile("de.lng")}}))
+        << "trailing blanks are trimmed and the delimiter added";
+    localizer.FindLocals(LangFolder());
+    EXPECT_EQ(localizer.Locals().size(), 1u) << "the old entries are gone";
+}
+
+TEST_F(EngineTest, FormsAreTranslatedByTheirExactNameFromTheFirstEntry) {
+    TLocalizer& localizer = InstallLocalizer();
+    localizer.LoadLocale(
+        AddLangFile("de.lng",
+                    LangXml("Deutsch", "DE",
+                            "<main><Caption>klein</Caption></main>"
+                            "<Main><Caption>Erstes</Caption></Main>"
+                            "<Main><Caption>Zweites</Caption></Main>"
+                            "<Other><Caption>Anderes</Caption></Other>")),
+        false);
+    struct Case {
+        QString FormName;
+        QString AdvancedName;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"Main", "", "Erstes"},      {"main", "", "klein"},      {"MAIN", "", "Sample window"},
+        {"Main", "Other", "Anderes"}, {"Main", "Absent", "Sample window"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.FormName + "/" + c.AdvancedName).toStdString());
+        TSampleForm form(c.FormName);
+        localizer.LocalizeForm(&form, c.AdvancedName);
+        EXPECT_EQ(form.Caption(), c.Expected);
+    }
+}
+
+TEST_F(EngineTest, ANewLanguageAppliesOnlyWhatItNames) {
+    TLocalizer& localizer = InstallLocalizer();
+    TSampleForm form;
+    TSampleDialog untouched;
+    localizer.LoadLocale(AddLangFile("de.lng", LangXml("Deutsch", "DE",
+                                                       "<Main><Caption>Beispiel</Caption>"
+                                                       "<lbTitle.Caption>Titel</lbTitle.Caption></Main>",
+                                                       "<Show>Zeigen</Show>")),
+                         false);
+    localizer.LocalizeForm(&form, "");
+    localizer.LoadLocale(AddLangFile("fr.lng", LangXml("Français", "FR",
+                                                       "<Main><Caption>Exemple</Caption></Main>")),
+                         false);
+    localizer.LocalizeForm(&form, "");
+    localizer.LocalizeForm(&untouched, "");
+    EXPECT_EQ(form.Caption(), "Exemple");
+    EXPECT_EQ(form.lbTitle->text(), "Titel") << "left in the previous language";
+    EXPECT_EQ(untouched.Caption(), "Dialog");
+    EXPECT_TRUE(localizer.Strings().isEmpty()) << "the engine holds exactly the new file";
+    EXPECT_EQ(localizer.LocaleShortName(), "FR");
+}
+
+TEST_F(EngineTest, BeforeAnyLanguageNothingChanges) {
+    TLocalizer& localizer = InstallLocalizer();
+    TSampleForm form;
+    localizer.LocalizeForm(&form, "");
+    localizer.LocalizeForm(nullptr, "");
+    EXPECT_EQ(form.Caption(), "Sample window");
+    EXPECT_EQ(form.lbTitle->text(), "Title");
+    EXPECT_EQ(localizer.Version(), 1);
+}
+
+TEST_F(EngineTest, SubscribersAreToldInOrderOnlyWhenAskedFor) {
+    TLocalizer& localizer = InstallLocalizer();
+    const QString file = AddLangFile("de.lng", LangXml("Deutsch", "DE", ""));
+    QStringList log;
+    TRecordingSubscriber a(log, "a");
+    TRecordingSubscriber b(log, "b");
+    localizer.Subscribe(&a);
+    localizer.Subscribe(&b);
+    localizer.Subscribe(&a);
+
+    localizer.LoadLocale(file, false);
+    EXPECT_TRUE(log.isEmpty());
+    localizer.LoadLocale(file, true);
+    EXPECT_EQ(log, QStringList({"a", "b", "a"})) << "a subscriber added twice is told twice";
+
+    log.clear();
+    localizer.Unsubscribe(&a);
+    localizer.Notify();
+    EXPECT_EQ(log, QStringList({"b", "a"})) << "unsubscribing removes the first entry";
+    localizer.Unsubscribe(&a);
+    localizer.Unsubscribe(&b);
+    log.clear();
+    localizer.Notify();
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(EngineTest, ANotificationSkipsWhoLeftAndLeavesOutWhoJoinedMeanwhile) {
+    TLocalizer& localizer = InstallLocalizer();
+    QStringList log;
+    TRecordingSubscriber first(log, "first");
+    auto second = std::make_unique<TRecordingSubscriber>(log, "second");
+    TRecordingSubscriber third(log, "third");
+    TRecordingSubscriber late(log, "late");
+    // The first closes the second's window (which unsubscribes) and opens a new one.
+    first.OnChanged = [&] {
+        localizer.Unsubscribe(second.get());
+        second.reset();
+        localizer.Subscribe(&late);
+    };
+    localizer.Subscribe(&first);
+    localizer.Subscribe(second.get());
+    localizer.Subscribe(&third);
+    localizer.Notify();
+    EXPECT_EQ(log, QStringList({"first", "third"}));
+    first.OnChanged = nullptr;
+    log.clear();
+    localizer.Notify();
+    EXPECT_EQ(log, QStringList({"first", "third", "late"}));
+    for (ILSubscriber* subscriber : std::initializer_list<ILSubscriber*>{&first, &third, &late})
+        localizer.Unsubscribe(subscriber);
+}
+
+TEST_F(EngineTest, AFailedLoadKeepsTheLanguageAndTellsNobody) {
+    TLocalizer& localizer = InstallLocalizer();
+    QStringList log;
+    TRecordingSubscriber subscriber(log, "s");
+    localizer.Subscribe(&subscriber);
+    localizer.LoadLocale(AddLangFile("de.lng", LangXml("Deutsch", "DE",
+                                                       "<Main><Caption>Beispiel</Caption></Main>")),
+                         true);
+    ASSERT_EQ(log.size(), 1);
+    const QString bad = AddLangFile(
+        "bad.lng", LangXml("Kaputt", "KA", "<Main><Caption>a</Caption><Caption>b</Caption></Main>"));
+    EXPECT_THROW(localizer.LoadLocale(bad, true), iLocalizer::ESerializer);
+    EXPECT_EQ(log.size(), 1);
+    EXPECT_EQ(localizer.LocaleName(), "Deutsch");
+    TSampleForm form;
+    localizer.LocalizeForm(&form, "");
+    EXPECT_EQ(form.Caption(), "Beispiel");
+    localizer.Unsubscribe(&subscriber);
+}
+
+TEST_F(EngineTest, TheProcessInstanceScansTheLangFolderBesideTheExecutable) {
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const bool madeFolder = !programDir.exists("Lang");
+    ASSERT_TRUE(programDir.mkpath("Lang"));
+    const QString name = QStringLiteral("zz-engine-test-%1.lng").arg(QCoreApplication::applicationPid());
+    const QString path = programDir.filePath("Lang/" + name);
+    WriteBytes(path, EncodeText(LangXml("Testisch", "TT", ""), TFileEncoding::Utf16LeBom));
+
+    ASSERT_EQ(LocalizerInstance(), nullptr);
+    CreateLocalizerInstance();
+    ASSERT_NE(LocalizerInstance(), nullptr);
+    const auto listed = Listed(*LocalizerInstance());
+    EXPECT_EQ(listed.count({"Testisch", "TT", path}), 1u);
+    FreeLocalizerInstance();
+    EXPECT_EQ(LocalizerInstance(), nullptr);
+
+    QFile::remove(path);
+    if (madeFolder)
+        programDir.rmdir("Lang");
+}
+
+} // namespace
