@@ -22,6 +22,8 @@
 #include <net/route.h>
 #include <netpacket/packet.h>
 #include <sstream>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -437,59 +439,72 @@ struct NetworkView::Shared {
                 netlink = -1;
             }
         }
+        inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     }
     ~Shared() {
         if (netlink >= 0)
             ::close(netlink);
+        if (inotify >= 0)
+            ::close(inotify);
     }
 
-    // The identity of the state folder and of every state file the snapshot read.
-    std::vector<std::pair<long long, long long>> StateStamp() const {
-        std::vector<std::pair<long long, long long>> stamp;
-        auto add = [&](const std::string& path) {
-            struct stat info {};
-            if (::stat(path.c_str(), &info) != 0)
-                stamp.emplace_back(-1, -1);
-            else
-                stamp.emplace_back(static_cast<long long>(info.st_ino),
-                                   info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec);
-        };
-        add(stateFolder);
-        if (snapshot)
-            for (const auto& info : snapshot->interfaces)
-                add(stateFolder + "/" + info.name);
-        return stamp;
-    }
-
-    // True when the kernel announced a change since the last call (or cannot tell).
-    bool KernelChanged() {
-        if (netlink < 0)
-            return true;
-        bool changed = false;
+    static bool Drain(int fd) {
+        bool any = false;
         char buffer[8192];
         for (;;) {
-            const ssize_t got = ::recv(netlink, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (got > 0) {
-                changed = true;
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got > 0 || (got < 0 && errno == ENOBUFS)) { // ENOBUFS: messages were lost
+                any = true;
                 continue;
             }
             if (got < 0 && errno == EINTR)
                 continue;
-            if (got < 0 && errno == ENOBUFS) { // messages were lost: assume a change
+            return any;
+        }
+    }
+
+    // Whether the kernel's state or the tool's state may have changed since the last call. One
+    // system call when nothing happened: a poll of the kernel's route notifications and of the
+    // watch on the state folder (a folder that does not exist yet costs one more, an attempt
+    // to watch it).
+    bool Changed() {
+        if (netlink < 0 || inotify < 0)
+            return true; // no notifications: read everything every time
+        bool changed = false;
+        if (watch < 0) {
+            watch = ::inotify_add_watch(inotify, stateFolder.c_str(),
+                                        IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM |
+                                            IN_CLOSE_WRITE | IN_MODIFY | IN_DELETE_SELF |
+                                            IN_MOVE_SELF | IN_ONLYDIR);
+            changed = watch >= 0; // the folder appeared
+        }
+        pollfd fds[2] = {{netlink, POLLIN, 0}, {inotify, POLLIN, 0}};
+        if (::poll(fds, 2, 0) > 0) {
+            if (fds[0].revents && Drain(netlink))
                 changed = true;
-                continue;
+            if (fds[1].revents) {
+                // A removed or moved folder ends its watch; it is made again at the next read.
+                char buffer[4096] __attribute__((aligned(__alignof__(inotify_event))));
+                for (ssize_t got; (got = ::read(inotify, buffer, sizeof buffer)) > 0;) {
+                    changed = true;
+                    for (char* at = buffer; at < buffer + got;) {
+                        const auto* event = reinterpret_cast<const inotify_event*>(at);
+                        if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
+                            ::inotify_rm_watch(inotify, watch);
+                            watch = -1;
+                        }
+                        at += sizeof(inotify_event) + event->len;
+                    }
+                }
             }
-            break;
         }
         return changed;
     }
 
     std::shared_ptr<const Snapshot> Current() {
         std::lock_guard lock(mutex);
-        const bool kernelChanged = KernelChanged();
-        if (!snapshot || kernelChanged || StateStamp() != stamp) {
+        if (Changed() || !snapshot) {
             snapshot = TakeSnapshot(stateFolder);
-            stamp = StateStamp();
             for (const auto& info : snapshot->interfaces)
                 seen[FoldKeyName(info.guid)] = info.guid;
         }
@@ -503,9 +518,10 @@ struct NetworkView::Shared {
 
     std::string stateFolder;
     int netlink = -1;
+    int inotify = -1;
+    int watch = -1;
     std::mutex mutex;
     std::shared_ptr<const Snapshot> snapshot;
-    std::vector<std::pair<long long, long long>> stamp;
     std::map<std::string, std::string> seen; // folded GUID -> GUID of every interface seen
 };
 
