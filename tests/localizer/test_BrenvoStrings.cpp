@@ -1,0 +1,49 @@
+// The program's strings object, translated by property name.
+#include "LocalizerTestKit.h"
+#include "uBrenvo.Strings.h"
+
+namespace {
+
+class BrenvoStringsTest : public LocalizerFixture {
+protected:
+    void TearDown() override {
+        FreeBrenvoStrings();
+        LocalizerFixture::TearDown();
+    }
+};
+
+TEST_F(BrenvoStringsTest, BuiltInTextsMakeTheStringsSectionOfATemplate) {
+    TLocalizer& localizer = InstallLocalizer();
+    const QString path = LangFile("template.lng");
+    localizer.SaveStrings(&BrenvoStrings(), path);
+    localizer.LoadLocale(path, false);
+    EXPECT_EQ(localizer.Strings(),
+              TLStrings({{"Show", "Show"},
+                         {"Hide", "Hide"},
+                         {"IncorrectIPProfile",
+                          "Unable to apply IP profile. Please check profile settings."},
+                         {"Version", "Version"}}));
+}
+
+TEST_F(BrenvoStringsTest, ALanguageNamingOnlyHideChangesOnlyHide) {
+    TLocalizer& localizer = InstallLocalizer();
+    localizer.LoadLocale(AddLangFile("de.lng", LangXml("Deutsch", "DE", "",
+                                                       "<Hide>Verbergen</Hide><Other>x</Other>")),
+                         false);
+    localizer.LocalizeStrings(&BrenvoStrings());
+    EXPECT_EQ(BrenvoStrings().Hide(), "Verbergen");
+    EXPECT_EQ(BrenvoStrings().Show(), "Show");
+    EXPECT_EQ(BrenvoStrings().IncorrectIPProfile(),
+              "Unable to apply IP profile. Please check profile settings.");
+    EXPECT_EQ(BrenvoStrings().Version(), "Version");
+
+    // A later language that names nothing keeps the translated text.
+    localizer.LoadLocale(AddLangFile("fr.lng", LangXml("Français", "FR", "")), false);
+    localizer.LocalizeStrings(&BrenvoStrings());
+    EXPECT_EQ(BrenvoStrings().Hide(), "Verbergen");
+
+    FreeBrenvoStrings();
+    EXPECT_EQ(BrenvoStrings().Hide(), "Hide") << "a new object starts with the built-in texts";
+}
+
+} // namespace

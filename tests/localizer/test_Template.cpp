@@ -1,0 +1,181 @@
+// From a window to a template, from the translated template back to the live window.
+#include "LocalizerTestKit.h"
+#include "SampleForms.h"
+#include "uBrenvo.Strings.h"
+#include "uLngTemplate.h"
+
+#include <QDomDocument>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QtTest/QTest>
+
+namespace {
+
+class TemplateTest : public LocalizerFixture {
+protected:
+    void TearDown() override {
+        FreeBrenvoStrings();
+        LocalizerFixture::TearDown();
+    }
+
+    // The current texts of a live window, as a template would hold them.
+    TLStrings TextsOf(QWidget* AForm) {
+        TLConverter converter(LocalStringUtils());
+        TLObjectImpl root;
+        converter.FormToObject(AForm, &root);
+        return FlattenTree(root);
+    }
+};
+
+QDomDocument ParseUtf16(const QString& APath) {
+    const QByteArray bytes = ReadBytes(APath);
+    EXPECT_TRUE(bytes.startsWith("\xFF\xFE"));
+    QDomDocument document;
+    EXPECT_TRUE(document.setContent(QStringDecoder(QStringConverter::Utf16LE).decode(bytes)));
+    return document;
+}
+
+TLStrings Entries(const QDomElement& AElement) {
+    TLStrings entries;
+    for (QDomElement e = AElement.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        entries.insert(e.tagName(), e.text());
+    return entries;
+}
+
+// What a translator does: every text gets the language's prefix; column captions one by one;
+// character codes become a comma.
+QString Translate(const QString& AEntry, const QString& AValue, const QString& APrefix) {
+    if (AEntry.endsWith(".Separator"))
+        return QString::number(u',');
+    if (AEntry.endsWith(".Columns")) {
+        QStringList pieces = AValue.split('|');
+        for (QString& piece : pieces)
+            piece.prepend(APrefix);
+        return pieces.join('|');
+    }
+    return APrefix + AValue;
+}
+
+void TranslateElement(QDomElement AElement, const QString& APrefix) {
+    for (QDomElement e = AElement.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+        const QString value = Translate(e.tagName(), e.text(), APrefix);
+        while (e.hasChildNodes())
+            e.removeChild(e.firstChild());
+        e.appendChild(e.ownerDocument().createTextNode(value));
+    }
+}
+
+TLStrings Translated(const TLStrings& AEntries, const QString& APrefix) {
+    TLStrings result;
+    for (auto it = AEntries.cbegin(); it != AEntries.cend(); ++it)
+        result.insert(it.key(), Translate(it.key(), it.value(), APrefix));
+    return result;
+}
+
+TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
+    TLocalizer& localizer = InstallLocalizer();
+    const QString templatePath = LangFile("template.lng.txt");
+    WriteLanguageTemplate(localizer, templatePath,
+                          {[] { return std::make_unique<TSampleForm>(); },
+                           [] { return std::make_unique<TSampleDialog>(); }},
+                          &BrenvoStrings());
+
+    // The template: both forms with their dotted paths, and the strings.
+    QDomDocument document = ParseUtf16(templatePath);
+    QDomElement root = document.documentElement();
+    QDomElement forms = root.firstChildElement("Forms");
+    const TLStrings mainEntries = Entries(forms.firstChildElement("Main"));
+    const TLStrings dialogEntries = Entries(forms.firstChildElement("Dialog"));
+    {
+        TSampleForm designed;
+        EXPECT_EQ(mainEntries, TextsOf(&designed));
+    }
+    const QStringList mainPaths = mainEntries.keys();
+    for (const char* path : {"Caption", "lbTitle.Caption", "Settings.chOption.Caption",
+                             "acShow.Caption", "miAbout.Caption", "lvList.Columns",
+                             "tsFirst.Caption", "tbAdd.Caption", "scSample.Separator"})
+        EXPECT_TRUE(mainPaths.contains(path)) << path;
+    EXPECT_EQ(dialogEntries, TLStrings({{"Caption", "Dialog"},
+                                        {"lbText.Caption", "Text"},
+                                        {"buOk.Caption", "OK"}}));
+    EXPECT_EQ(Entries(root.firstChildElement("Strings")).keys(),
+              QStringList({"Hide", "IncorrectIPProfile", "Show", "Version"}));
+
+    // A translator's German: every entry translated, saved as UTF-8.
+    root.firstChildElement("LocaleName").firstChild().setNodeValue("Deutsch");
+    root.firstChildElement("LocaleShortName").firstChild().setNodeValue("DE");
+    TranslateElement(forms.firstChildElement("Main"), "DE:");
+    TranslateElement(forms.firstChildElement("Dialog"), "DE:");
+    TranslateElement(root.firstChildElement("Strings"), "DE:");
+    const QString german = AddLangFile("de.lng", document.toString(2), TFileEncoding::Utf8);
+    // A partial French: the window caption, one label and one string.
+    const QString french = AddLangFile(
+        "fr.lng", LangXml("Français", "FR",
+                          "<Main><Caption>FR:Sample window</Caption>"
+                          "<lbTitle.Caption>FR:Title</lbTitle.Caption></Main>",
+                          "<Hide>FR:Hide</Hide>"),
+        TFileEncoding::Utf16LeBom);
+    localizer.FindLocals(LangFolder());
+    EXPECT_EQ(localizer.Locals().size(), 2u) << "the template's .txt name is not listed";
+
+    TSampleForm live;
+    live.show();
+    localizer.LoadLocale(german, true);
+    localizer.LocalizeStrings(&BrenvoStrings());
+    const TLStrings germanMain = Translated(mainEntries, "DE:");
+    EXPECT_EQ(TextsOf(&live), germanMain);
+    EXPECT_EQ(live.miShow->text(), "DE:Show window") << "the linked item follows its action";
+    EXPECT_EQ(live.lvList->headerItem()->text(1), "DE:Address");
+    EXPECT_EQ(live.pcPages->tabText(0), "DE:First");
+    EXPECT_EQ(BrenvoStrings().Show(), "DE:Show");
+
+    // A dialog opened now is translated at its first tick.
+    TSampleDialog dialog;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Localizer->Localized(); }, 5000));
+    EXPECT_EQ(TextsOf(&dialog), Translated(dialogEntries, "DE:"));
+
+    // French names only a few texts: the rest stays German.
+    localizer.LoadLocale(french, true);
+    localizer.LocalizeStrings(&BrenvoStrings());
+    TLStrings mixed = germanMain;
+    mixed["Caption"] = "FR:Sample window";
+    mixed["lbTitle.Caption"] = "FR:Title";
+    EXPECT_EQ(TextsOf(&live), mixed);
+    EXPECT_EQ(TextsOf(&dialog), Translated(dialogEntries, "DE:"));
+    EXPECT_EQ(BrenvoStrings().Hide(), "FR:Hide");
+    EXPECT_EQ(BrenvoStrings().Show(), "DE:Show");
+}
+
+TEST_F(TemplateTest, AFailedTemplateLeavesTheOldFile) {
+    TLocalizer& localizer = InstallLocalizer();
+    const QString path = AddLangFile("old.lng", LangXml("Alt", "AL", ""));
+    const QByteArray before = ReadBytes(path);
+    auto badForm = [] {
+        auto form = std::make_unique<TForm>(nullptr, "Bad");
+        new TLabel(form.get(), "", "a label without a name");
+        return std::unique_ptr<QWidget>(std::move(form));
+    };
+    EXPECT_THROW(WriteLanguageTemplate(localizer, path, {badForm}, &BrenvoStrings()), Exception);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+TEST_F(TemplateTest, TheTemplateCommandWritesTheProgramsTemplate) {
+    const QString path = LangFile("all.lng");
+    QProcess command;
+    command.start(LNGTEMPLATE_PATH, {path});
+    ASSERT_TRUE(command.waitForFinished(60000));
+    EXPECT_EQ(command.exitCode(), 0) << command.readAllStandardError().toStdString();
+    TLocalizer& localizer = InstallLocalizer();
+    localizer.LoadLocale(path, false);
+    EXPECT_EQ(localizer.LocaleName(), "Default");
+    EXPECT_EQ(localizer.Strings().value("IncorrectIPProfile"),
+              "Unable to apply IP profile. Please check profile settings.");
+
+    QProcess usage;
+    usage.start(LNGTEMPLATE_PATH, {});
+    ASSERT_TRUE(usage.waitForFinished(60000));
+    EXPECT_EQ(usage.exitCode(), 2);
+}
+
+} // namespace
