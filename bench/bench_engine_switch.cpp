@@ -48,7 +48,9 @@ int Run(const std::vector<std::string>& command, std::string* output = nullptr) 
     return process->ExitCode().value_or(-1);
 }
 
-const char* Link() { return std::getenv("ZENTRIO_BENCH_LINK"); }
+const char* Link() {
+    return std::getenv("ZENTRIO_BENCH_LINK");
+}
 
 void BM_EngineStaticSwitch(benchmark::State& state) {
     ScopedEngineGlobals globals(QString::fromStdString(os::SystemToolFolder()));

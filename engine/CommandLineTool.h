@@ -76,8 +76,8 @@ public:
                  const QString& WorkDirectory) override;
     // The same, feeding AInput (as UTF-8) to the child's standard input when not empty; the
     // input is closed after it so that a child reading to the end stops waiting.
-    void Execute(const QString& ACommandLine, const QString& AParams,
-                 const QString& WorkDirectory, const QString& AInput) override;
+    void Execute(const QString& ACommandLine, const QString& AParams, const QString& WorkDirectory,
+                 const QString& AInput) override;
 
 private:
     void Run(const QString& WorkDirectory);

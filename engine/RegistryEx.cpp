@@ -14,8 +14,7 @@ namespace {
 }
 
 // A key removed while open fails its reads with the system's error.
-template <class F>
-auto Guarded(F&& AFunction) {
+template <class F> auto Guarded(F&& AFunction) {
     try {
         return AFunction();
     } catch (const os::Error& e) {
@@ -50,12 +49,13 @@ TRegistryEx::TRegistryEx(os::Registry& ARegistry, os::RegRoot ARoot)
 
 bool TRegistryEx::OpenKeyReadOnly(const QString& AKey) {
     CloseKey();
-    FKey = Guarded(
-        [&] { return FRegistry.Open(FRoot, AKey.toStdString(), os::RegAccess::Read); });
+    FKey = Guarded([&] { return FRegistry.Open(FRoot, AKey.toStdString(), os::RegAccess::Read); });
     return bool(FKey);
 }
 
-void TRegistryEx::CloseKey() { FKey.reset(); }
+void TRegistryEx::CloseKey() {
+    FKey.reset();
+}
 
 const os::RegistryKey& TRegistryEx::Key() const {
     if (!FKey)

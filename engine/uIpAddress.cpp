@@ -62,8 +62,11 @@ TIpAddress MakeIp(std::uint8_t A, std::uint8_t B, std::uint8_t C, std::uint8_t D
 }
 
 QString IpToStr(const TIpAddress& AAddress) {
-    return QStringLiteral("%1.%2.%3.%4").arg(AAddress.A).arg(AAddress.B).arg(AAddress.C).arg(
-        AAddress.D);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(AAddress.A)
+        .arg(AAddress.B)
+        .arg(AAddress.C)
+        .arg(AAddress.D);
 }
 
 TIpAddress StrToIp(const QString& AText) {
@@ -92,8 +95,7 @@ bool IsValidIp(const QString& AText) {
 }
 
 bool IpEqual(const TIpAddress& ALeft, const TIpAddress& ARight) {
-    return ALeft.A == ARight.A && ALeft.B == ARight.B && ALeft.C == ARight.C &&
-           ALeft.D == ARight.D;
+    return ALeft.A == ARight.A && ALeft.B == ARight.B && ALeft.C == ARight.C && ALeft.D == ARight.D;
 }
 
 bool IpGreater(const TIpAddress& ALeft, const TIpAddress& ARight) {

@@ -45,17 +45,29 @@ void TIpAdaptersImpl::DoRefresh() {
 
 // TIpAdapterImpl
 
-bool TIpAdapterImpl::AutoDNS() const { return FReg && FReg->NameServer().isEmpty(); }
+bool TIpAdapterImpl::AutoDNS() const {
+    return FReg && FReg->NameServer().isEmpty();
+}
 
-bool TIpAdapterImpl::AutoIP() const { return FReg && FReg->EnableDHCP(); }
+bool TIpAdapterImpl::AutoIP() const {
+    return FReg && FReg->EnableDHCP();
+}
 
-QString TIpAdapterImpl::DNS() const { return FReg ? FReg->NameServer() : QString(); }
+QString TIpAdapterImpl::DNS() const {
+    return FReg ? FReg->NameServer() : QString();
+}
 
-QString TIpAdapterImpl::Gateway() const { return FReg ? FReg->DefaultGateway() : QString(); }
+QString TIpAdapterImpl::Gateway() const {
+    return FReg ? FReg->DefaultGateway() : QString();
+}
 
-QString TIpAdapterImpl::IPAddress() const { return FReg ? FReg->IPAddress() : QString(); }
+QString TIpAdapterImpl::IPAddress() const {
+    return FReg ? FReg->IPAddress() : QString();
+}
 
-QString TIpAdapterImpl::SubnetMask() const { return FReg ? FReg->SubnetMask() : QString(); }
+QString TIpAdapterImpl::SubnetMask() const {
+    return FReg ? FReg->SubnetMask() : QString();
+}
 
 void TIpAdapterImpl::Refresh() {
     if (FReg)

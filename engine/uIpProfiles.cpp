@@ -25,7 +25,9 @@ void TIpAdapters::Add(std::unique_ptr<TIpAdapter> AAdapter) {
         FAdapters.push_back(std::move(AAdapter));
 }
 
-void TIpAdapters::Clear() { FAdapters.clear(); }
+void TIpAdapters::Clear() {
+    FAdapters.clear();
+}
 
 TIpAdapter* TIpAdapters::FindByGUID(const QString& AGUID) const {
     for (const auto& adapter : FAdapters) {
@@ -64,7 +66,9 @@ void TIpProfile::Switch() {
 
 // TIpProfiles
 
-TIpProfiles::~TIpProfiles() { Clear(); }
+TIpProfiles::~TIpProfiles() {
+    Clear();
+}
 
 TIpProfile* TIpProfiles::Items(int AIndex) const {
     if (AIndex < 0 || AIndex >= Count())

@@ -55,7 +55,9 @@ QString TNetsh::ToolFileName() {
 #endif
 }
 
-QString TNetsh::ToolPath() { return gPathUtils->Make(gSystemUtils->SystemPath(), ToolFileName()); }
+QString TNetsh::ToolPath() {
+    return gPathUtils->Make(gSystemUtils->SystemPath(), ToolFileName());
+}
 
 QString TNetsh::IpAddressParams(const QString& AAddress, const QString& AMask,
                                 const QString& AGateway) const {
@@ -73,23 +75,29 @@ QString TNetsh::IpDhcpParams() const {
 }
 
 QString TNetsh::DnsAddressParams(const QString& AAddress) const {
-    return QStringLiteral("interface ip set dns \"%1\" static %2").arg(QuotedBody(FAdapterName), AAddress);
+    return QStringLiteral("interface ip set dns \"%1\" static %2")
+        .arg(QuotedBody(FAdapterName), AAddress);
 }
 
 QString TNetsh::DnsDhcpParams() const {
     return QStringLiteral("interface ip set dns \"%1\" dhcp").arg(QuotedBody(FAdapterName));
 }
 
-void TNetsh::SetIpAddress(const QString& AAddress, const QString& AMask,
-                          const QString& AGateway) {
+void TNetsh::SetIpAddress(const QString& AAddress, const QString& AMask, const QString& AGateway) {
     Run(IpAddressParams(AAddress, AMask, AGateway));
 }
 
-void TNetsh::SetIpDhcp() { Run(IpDhcpParams()); }
+void TNetsh::SetIpDhcp() {
+    Run(IpDhcpParams());
+}
 
-void TNetsh::SetDnsAddress(const QString& AAddress) { Run(DnsAddressParams(AAddress)); }
+void TNetsh::SetDnsAddress(const QString& AAddress) {
+    Run(DnsAddressParams(AAddress));
+}
 
-void TNetsh::SetDnsDhcp() { Run(DnsDhcpParams()); }
+void TNetsh::SetDnsDhcp() {
+    Run(DnsDhcpParams());
+}
 
 void TNetsh::Run(const QString& AParams) {
     FCmd->Execute(ToolPath(), AParams, QString());

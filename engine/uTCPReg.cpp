@@ -20,8 +20,7 @@ void OpenOrFail(TRegistryEx& ARegistry, const QString& AKey) {
     throw EArgumentError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
 }
 
-template <class List>
-auto* FindIgnoringCase(const List& AList, const QString& AGUID) {
+template <class List> auto* FindIgnoringCase(const List& AList, const QString& AGUID) {
     for (const auto& item : AList) {
         if (item->GUID().compare(AGUID, Qt::CaseInsensitive) == 0)
             return item.get();

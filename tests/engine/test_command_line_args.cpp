@@ -24,15 +24,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SplitCase{"", {}}, SplitCase{"   \t ", {}}, SplitCase{"a b\tc", {"a", "b", "c"}},
         SplitCase{"  lead  trail  ", {"lead", "trail"}},
-        SplitCase{R"(interface ip set address "Local Area Connection" static 192.0.2.5)",
-                  {"interface", "ip", "set", "address", "Local Area Connection", "static",
-                   "192.0.2.5"}},
+        SplitCase{
+            R"(interface ip set address "Local Area Connection" static 192.0.2.5)",
+            {"interface", "ip", "set", "address", "Local Area Connection", "static", "192.0.2.5"}},
         SplitCase{R"("" x)", {"", "x"}}, SplitCase{R"(a"b c"d)", {"ab cd"}},
         SplitCase{R"(a\b)", {"a\\b"}}, SplitCase{R"(a\\b)", {"a\\\\b"}},
         SplitCase{R"(a\"b)", {"a\"b"}}, SplitCase{R"(a\\"b c")", {"a\\b c"}},
         SplitCase{R"(a\\\"b)", {"a\\\"b"}}, SplitCase{R"("a""b" c)", {"a\"b", "c"}},
         SplitCase{R"("unterminated group)", {"unterminated group"}},
-        SplitCase{R"("x\" y")", {"x\" y"}}, SplitCase{R"("trailing\\" next)", {"trailing\\", "next"}},
+        SplitCase{R"("x\" y")", {"x\" y"}},
+        SplitCase{R"("trailing\\" next)", {"trailing\\", "next"}},
         SplitCase{"sp\xc3\xa4ter", {"sp\xc3\xa4ter"}}));
 
 } // namespace

@@ -76,8 +76,8 @@ TEST(TCommandLineTool, ASecondRunStartsFromEmptyResults) {
 
 TEST(TCommandLineTool, ParametersAreSplitLikeAWindowsCommandLineAndNoShellSeesThem) {
     TCommandLineTool tool;
-    tool.Execute(kChild,
-                 QStringLiteral("args \"two words\" $HOME ;echo `id` a\\\"b \"\" *"), QString());
+    tool.Execute(kChild, QStringLiteral("args \"two words\" $HOME ;echo `id` a\\\"b \"\" *"),
+                 QString());
     EXPECT_EQ(tool.StdOutput(), QStringLiteral("[two words][$HOME][;echo][`id`][a\"b][][*]"));
 }
 
@@ -91,8 +91,7 @@ TEST(TCommandLineTool, EmptyParametersRunTheProgramAlone) {
 TEST(TCommandLineTool, WorkingFolderIsTheGivenOneOrTheProgramsOwn) {
     TCommandLineTool tool;
     tool.Execute(kChild, QStringLiteral("pwd"), QString());
-    EXPECT_EQ(QFileInfo(tool.StdOutput()).canonicalFilePath(),
-              QFileInfo(kChild).canonicalPath());
+    EXPECT_EQ(QFileInfo(tool.StdOutput()).canonicalFilePath(), QFileInfo(kChild).canonicalPath());
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());

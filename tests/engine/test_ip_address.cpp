@@ -4,7 +4,9 @@
 
 namespace {
 
-QString Str(const TIpAddress& a) { return IpToStr(a); }
+QString Str(const TIpAddress& a) {
+    return IpToStr(a);
+}
 
 struct StrToIpCase {
     const char* text;
@@ -51,9 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidCase{"1.2.3.256", false}, ValidCase{"1.2.3.-1", false},
                     ValidCase{"0.0.0.0", false}, ValidCase{"255.255.255.255", false},
                     ValidCase{"0.0.0.00", true}, ValidCase{"255.255.255.0255", true},
-                    ValidCase{"", false}, ValidCase{"10.0.0", false},
-                    ValidCase{"1.2.3.4.5", false}, ValidCase{"1.2.3.x", false},
-                    ValidCase{"255.255.255.0", true}));
+                    ValidCase{"", false}, ValidCase{"10.0.0", false}, ValidCase{"1.2.3.4.5", false},
+                    ValidCase{"1.2.3.x", false}, ValidCase{"255.255.255.0", true}));
 
 TEST(IpToStr, WritesDecimalFieldsWithoutLeadingZeros) {
     EXPECT_EQ(IpToStr(MakeIp(0, 0, 0, 0)), QStringLiteral("0.0.0.0"));
@@ -89,13 +90,14 @@ TEST_P(OrderingTest, AllComparisonsAgreeWithTheNumericOrder) {
     EXPECT_EQ(IpGreaterOrEqual(l, r), c.order >= 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OrderingTest,
-    testing::Values(OrderCase{"127.255.255.255", "128.0.0.0", -1},
-                    OrderCase{"255.255.255.255", "255.255.255.254", 1},
-                    OrderCase{"255.255.255.255", "0.0.0.0", 1},
-                    OrderCase{"1.0.0.0", "0.255.255.255", 1}, OrderCase{"0.0.1.0", "0.0.0.255", 1},
-                    OrderCase{"192.0.2.1", "192.0.2.1", 0}, OrderCase{"0.0.0.0", "0.0.0.1", -1}));
+INSTANTIATE_TEST_SUITE_P(Cases, OrderingTest,
+                         testing::Values(OrderCase{"127.255.255.255", "128.0.0.0", -1},
+                                         OrderCase{"255.255.255.255", "255.255.255.254", 1},
+                                         OrderCase{"255.255.255.255", "0.0.0.0", 1},
+                                         OrderCase{"1.0.0.0", "0.255.255.255", 1},
+                                         OrderCase{"0.0.1.0", "0.0.0.255", 1},
+                                         OrderCase{"192.0.2.1", "192.0.2.1", 0},
+                                         OrderCase{"0.0.0.0", "0.0.0.1", -1}));
 
 struct ClassCase {
     const char* address;
@@ -112,18 +114,18 @@ TEST_P(IpClassTest, ClassAndDefaultMask) {
     EXPECT_EQ(IpToStr(DefaultMask(ipClass)), QString::fromLatin1(c.mask)) << c.address;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, IpClassTest,
-    testing::Values(ClassCase{"127.0.0.1", icA, "255.0.0.0"}, ClassCase{"0.0.0.0", icA, "255.0.0.0"},
-                    ClassCase{"10.1.2.3", icA, "255.0.0.0"},
-                    ClassCase{"127.255.255.255", icA, "255.0.0.0"},
-                    ClassCase{"128.0.0.0", icB, "255.255.0.0"},
-                    ClassCase{"172.16.5.4", icB, "255.255.0.0"},
-                    ClassCase{"192.168.1.1", icC, "255.255.255.0"},
-                    ClassCase{"223.255.255.255", icC, "255.255.255.0"},
-                    ClassCase{"230.0.0.1", icD, "255.255.255.0"},
-                    ClassCase{"250.1.1.1", icE, "255.255.255.0"},
-                    ClassCase{"255.255.255.255", icE, "255.255.255.0"}));
+INSTANTIATE_TEST_SUITE_P(Cases, IpClassTest,
+                         testing::Values(ClassCase{"127.0.0.1", icA, "255.0.0.0"},
+                                         ClassCase{"0.0.0.0", icA, "255.0.0.0"},
+                                         ClassCase{"10.1.2.3", icA, "255.0.0.0"},
+                                         ClassCase{"127.255.255.255", icA, "255.0.0.0"},
+                                         ClassCase{"128.0.0.0", icB, "255.255.0.0"},
+                                         ClassCase{"172.16.5.4", icB, "255.255.0.0"},
+                                         ClassCase{"192.168.1.1", icC, "255.255.255.0"},
+                                         ClassCase{"223.255.255.255", icC, "255.255.255.0"},
+                                         ClassCase{"230.0.0.1", icD, "255.255.255.0"},
+                                         ClassCase{"250.1.1.1", icE, "255.255.255.0"},
+                                         ClassCase{"255.255.255.255", icE, "255.255.255.0"}));
 
 TEST(DefaultMask, NoClassGivesTheClassAMask) {
     EXPECT_EQ(IpToStr(DefaultMask(icNone)), QStringLiteral("255.0.0.0"));

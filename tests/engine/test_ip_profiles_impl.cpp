@@ -10,7 +10,9 @@ namespace {
 const std::string kLan = "{11111111-2222-3333-4444-555555555555}";
 const std::string kWifi = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // A model on a memory registry: one connection "Office LAN" with its interface values.
 class ProfilesImplTest : public testing::Test {
@@ -108,28 +110,58 @@ TEST_P(SwitchCommandsTest, RunsExactlyThePartsNotInForceInOrder) {
     EXPECT_EQ(fake.Runs(), c.expectedRuns) << c.label;
 }
 
-const QString kStaticRun =
-    QStringLiteral("interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|192.0.2.1|1");
+const QString kStaticRun = QStringLiteral(
+    "interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|192.0.2.1|1");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SwitchCommandsTest,
     testing::Values(
-        SwitchCase{"dhcp+dhcp on static", true, true, false, "198.51.100.53", "192.0.2.1",
-                   {"interface|ip|set|address|Office LAN|dhcp", "interface|ip|set|dns|Office LAN|dhcp"}},
-        SwitchCase{"dhcp ip, static dns in force", true, false, true, "198.51.100.53", "192.0.2.1",
-                   {}},
-        SwitchCase{"dhcp ip, other dns", true, false, true, "198.51.100.99", "192.0.2.1",
+        SwitchCase{
+            "dhcp+dhcp on static",
+            true,
+            true,
+            false,
+            "198.51.100.53",
+            "192.0.2.1",
+            {"interface|ip|set|address|Office LAN|dhcp", "interface|ip|set|dns|Office LAN|dhcp"}},
+        SwitchCase{
+            "dhcp ip, static dns in force", true, false, true, "198.51.100.53", "192.0.2.1", {}},
+        SwitchCase{"dhcp ip, other dns",
+                   true,
+                   false,
+                   true,
+                   "198.51.100.99",
+                   "192.0.2.1",
                    {"interface|ip|set|dns|Office LAN|static|198.51.100.53"}},
-        SwitchCase{"static ip on dhcp, dhcp dns", false, true, true, "", "192.0.2.1",
-                   {kStaticRun}},
-        SwitchCase{"static ip in force, dhcp dns wanted", false, true, false, "198.51.100.53",
-                   "192.0.2.1", {"interface|ip|set|dns|Office LAN|dhcp"}},
-        SwitchCase{"other gateway", false, false, false, "198.51.100.53", "192.0.2.254",
-                   {"interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|192.0.2.254|1"}},
-        SwitchCase{"no gateway wanted", false, false, false, "198.51.100.53", "0.0.0.0",
+        SwitchCase{"static ip on dhcp, dhcp dns", false, true, true, "", "192.0.2.1", {kStaticRun}},
+        SwitchCase{"static ip in force, dhcp dns wanted",
+                   false,
+                   true,
+                   false,
+                   "198.51.100.53",
+                   "192.0.2.1",
+                   {"interface|ip|set|dns|Office LAN|dhcp"}},
+        SwitchCase{
+            "other gateway",
+            false,
+            false,
+            false,
+            "198.51.100.53",
+            "192.0.2.254",
+            {"interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|192.0.2.254|1"}},
+        SwitchCase{"no gateway wanted",
+                   false,
+                   false,
+                   false,
+                   "198.51.100.53",
+                   "0.0.0.0",
                    {"interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|none"}},
-        SwitchCase{"two name servers never match", false, false, false,
-                   "198.51.100.53,198.51.100.54", "192.0.2.1",
+        SwitchCase{"two name servers never match",
+                   false,
+                   false,
+                   false,
+                   "198.51.100.53,198.51.100.54",
+                   "192.0.2.1",
                    {"interface|ip|set|dns|Office LAN|static|198.51.100.53"}}));
 
 TEST_F(ProfilesImplTest, NoGatewayIsInForceOnAnAdapterWithoutOne) {
@@ -209,9 +241,8 @@ TEST_F(ProfilesImplTest, ARefreshFollowsTheConnectionListAndDropsVanishedAdapter
     layout.AddConnection(kWifi, "Wireless");
     layout.connections->Edit("{CCCCCCCC-0000-0000-0000-000000000000}\\Connection")
         ->WriteString("Name", "Not a device");
-    adapters->SetAfterRefresh([&](void*) {
-        profile->SetAdapter(adapters->FindByGUID(profile->AdapterGUID()));
-    });
+    adapters->SetAfterRefresh(
+        [&](void*) { profile->SetAdapter(adapters->FindByGUID(profile->AdapterGUID())); });
     adapters->Refresh();
     ASSERT_EQ(adapters->Count(), 2);
     EXPECT_EQ(adapters->Items(0)->Name(), QStringLiteral("Office LAN"));

@@ -29,12 +29,14 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "0.0.0.0",
                    R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 none)"},
-        ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "192.168.0.1",
-                   R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 192.168.0.1 1)"},
+        ParamsCase{
+            "Office", "192.168.0.10", "255.255.255.0", "192.168.0.1",
+            R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 192.168.0.1 1)"},
         ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "",
                    R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 none)"},
-        ParamsCase{"Local Area Connection 2", "203.0.113.9", "255.255.255.128", "203.0.113.1",
-                   R"(interface ip set address "Local Area Connection 2" static 203.0.113.9 255.255.255.128 203.0.113.1 1)"},
+        ParamsCase{
+            "Local Area Connection 2", "203.0.113.9", "255.255.255.128", "203.0.113.1",
+            R"(interface ip set address "Local Area Connection 2" static 203.0.113.9 255.255.255.128 203.0.113.1 1)"},
         ParamsCase{"", "192.0.2.1", "255.255.255.0", "0.0.0.0",
                    R"(interface ip set address "" static 192.0.2.1 255.255.255.0 none)"},
         ParamsCase{"50%1 %2", "192.0.2.1", "255.0.0.0", "",
@@ -76,12 +78,13 @@ TEST(TNetsh, EachOperationRunsTheToolOnceWithItsArguments) {
     netsh.SetIpDhcp();
     netsh.SetDnsAddress(QStringLiteral("198.51.100.53"));
     netsh.SetDnsDhcp();
-    EXPECT_EQ(fake.Runs(),
-              (QStringList{
-                  "interface|ip|set|address|Home Network|static|192.0.2.10|255.255.255.0|192.0.2.1|1",
-                  "interface|ip|set|address|Home Network|dhcp",
-                  "interface|ip|set|dns|Home Network|static|198.51.100.53",
-                  "interface|ip|set|dns|Home Network|dhcp"}));
+    EXPECT_EQ(
+        fake.Runs(),
+        (QStringList{
+            "interface|ip|set|address|Home Network|static|192.0.2.10|255.255.255.0|192.0.2.1|1",
+            "interface|ip|set|address|Home Network|dhcp",
+            "interface|ip|set|dns|Home Network|static|198.51.100.53",
+            "interface|ip|set|dns|Home Network|dhcp"}));
 }
 
 struct FailureCase {
@@ -107,14 +110,13 @@ TEST_P(NetshFailureTest, NonZeroExitRaisesENetshWithTheTrimmedOutput) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NetshFailureTest,
-    testing::Values(FailureCase{1, "The interface does not exist.\r\n", "",
-                                "The interface does not exist."},
-                    FailureCase{5, "", "", ""},
-                    FailureCase{1, "\t out part \n", "\x01 err part \x02\n",
-                                "out part \n \x01 err part"},
-                    FailureCase{255, "", "only errors\n", "only errors"}));
+INSTANTIATE_TEST_SUITE_P(Cases, NetshFailureTest,
+                         testing::Values(FailureCase{1, "The interface does not exist.\r\n", "",
+                                                     "The interface does not exist."},
+                                         FailureCase{5, "", "", ""},
+                                         FailureCase{1, "\t out part \n", "\x01 err part \x02\n",
+                                                     "out part \n \x01 err part"},
+                                         FailureCase{255, "", "only errors\n", "only errors"}));
 
 TEST(TNetsh, ZeroExitIgnoresWhateverWasPrinted) {
     FakeNetshFolder fake;

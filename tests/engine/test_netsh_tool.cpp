@@ -13,8 +13,8 @@ std::vector<std::string> Args(std::initializer_list<const char*> items) {
 }
 
 TEST(NetshParse, TheFourFormsTheProgramBuilds) {
-    auto r = ParseCommand(Args({"interface", "ip", "set", "address", "eth0", "static",
-                                "192.0.2.10", "255.255.255.0", "192.0.2.1", "1"}));
+    auto r = ParseCommand(Args({"interface", "ip", "set", "address", "eth0", "static", "192.0.2.10",
+                                "255.255.255.0", "192.0.2.1", "1"}));
     ASSERT_TRUE(r.command) << r.error;
     EXPECT_EQ(r.command->operation, Operation::AddressStatic);
     EXPECT_EQ(r.command->interfaceName, "eth0");
@@ -75,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"interface", "ip", "set", "dns", "much-too-long-name0", "dhcp"},
                     "does not exist"},
         RefusedCase{{"interface", "ip", "set", "dns", "a#b", "dhcp"}, "does not accept"},
-        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "0.0.0.0",
-                     "255.0.0.0", "none"},
-                    "not a valid IPv4 host address"},
+        RefusedCase{
+            {"interface", "ip", "set", "address", "eth0", "static", "0.0.0.0", "255.0.0.0", "none"},
+            "not a valid IPv4 host address"},
         RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.300",
                      "255.255.255.0", "none"},
                     "not a valid IPv4 host address"},
@@ -122,19 +122,14 @@ TEST_P(StrictAddressTest, AcceptsOnlyPlainDottedDecimal) {
         << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StrictAddressTest,
-                         testing::Values(AddressCase{"192.0.2.1", true},
-                                         AddressCase{"0.0.0.0", true},
-                                         AddressCase{"255.255.255.255", true},
-                                         AddressCase{"010.0.0.1", false},
-                                         AddressCase{"1..2.3.4", false},
-                                         AddressCase{"1.2.3", false},
-                                         AddressCase{"1.2.3.4.", false},
-                                         AddressCase{" 1.2.3.4", false},
-                                         AddressCase{"1.2.3.256", false},
-                                         AddressCase{"1.2.3.1000", false},
-                                         AddressCase{"-1.2.3.4", false},
-                                         AddressCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StrictAddressTest,
+    testing::Values(AddressCase{"192.0.2.1", true}, AddressCase{"0.0.0.0", true},
+                    AddressCase{"255.255.255.255", true}, AddressCase{"010.0.0.1", false},
+                    AddressCase{"1..2.3.4", false}, AddressCase{"1.2.3", false},
+                    AddressCase{"1.2.3.4.", false}, AddressCase{" 1.2.3.4", false},
+                    AddressCase{"1.2.3.256", false}, AddressCase{"1.2.3.1000", false},
+                    AddressCase{"-1.2.3.4", false}, AddressCase{"", false}));
 
 TEST(NetshMask, PrefixOfContiguousMasksOnly) {
     EXPECT_EQ(netsh::PrefixOf(0xFFFFFF00u), 24);
@@ -163,8 +158,7 @@ TEST(ResolvConf, AddsBeforeTheFirstNameServerAndRemovesOnlyItsOwnLines) {
 TEST(ResolvConf, WithoutNameServersTheLinesGoLastAndAnEmptyFileWorks) {
     EXPECT_EQ(netsh::AddNameServerLines("search x\n", {"nameserver 192.0.2.53"}),
               "search x\nnameserver 192.0.2.53\n");
-    EXPECT_EQ(netsh::AddNameServerLines("", {"nameserver 192.0.2.53"}),
-              "nameserver 192.0.2.53\n");
+    EXPECT_EQ(netsh::AddNameServerLines("", {"nameserver 192.0.2.53"}), "nameserver 192.0.2.53\n");
     EXPECT_EQ(netsh::RemoveLines("nameserver 192.0.2.53\n", {"nameserver 192.0.2.53"}), "");
     EXPECT_EQ(netsh::AddNameServerLines("#nameserver 1.1.1.1\nnameservers x\n", {"nameserver a"}),
               "#nameserver 1.1.1.1\nnameservers x\nnameserver a\n");

@@ -78,8 +78,8 @@ protected:
 TEST_F(NetworkViewTest, OneConnectionPerNonLoopbackInterfaceWithAStableGuid) {
     std::set<std::string> names;
     for (const std::string& guid : ConnectionGuids()) {
-        auto key = connections->Open(guid + "\\Connection", os::RegAccess::Read,
-                                     os::RegView::Default);
+        auto key =
+            connections->Open(guid + "\\Connection", os::RegAccess::Read, os::RegView::Default);
         ASSERT_NE(key, nullptr) << guid;
         const auto name = key->ReadString("Name");
         ASSERT_TRUE(name);
@@ -88,9 +88,9 @@ TEST_F(NetworkViewTest, OneConnectionPerNonLoopbackInterfaceWithAStableGuid) {
         EXPECT_FALSE(key->ReadString("PnpInstanceID").value_or("").empty());
         std::string lower = guid;
         std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        EXPECT_NE(connections->Open(lower + "\\connection", os::RegAccess::Read,
-                                    os::RegView::Default),
-                  nullptr);
+        EXPECT_NE(
+            connections->Open(lower + "\\connection", os::RegAccess::Read, os::RegView::Default),
+            nullptr);
     }
     EXPECT_EQ(names, NonLoopbackInterfaces());
     EXPECT_EQ(ConnectionGuids(), ConnectionGuids());

@@ -10,12 +10,14 @@ const std::string kGuid1 = "{11111111-2222-3333-4444-555555555555}";
 const std::string kGuid2 = "{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}";
 const std::string kGuid3 = "{99999999-8888-7777-6666-000000000000}";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 TEST(TRegConnections, ListsConnectionsWithAPnpInstanceInRegistryOrder) {
     WindowsRegistryLayout layout;
     layout.AddConnection(kGuid2, "Local Area Connection");
-    layout.AddConnection(kGuid3, "Hidden", "");                       // no PnpInstanceID
+    layout.AddConnection(kGuid3, "Hidden", ""); // no PnpInstanceID
     layout.connections->Edit(kGuid3 + "\\Connection")->WriteString("PnpInstanceID", "");
     layout.AddConnection("{00000000-0000-0000-0000-00000000000A}", "NoPnp", ""); // missing value
     layout.connections->Edit("Descriptions")->WriteString("x", "y"); // has no Connection subkey

@@ -16,7 +16,9 @@
 
 namespace {
 
-QString Link() { return qEnvironmentVariable("ZENTRIO_NETNS_LINK"); }
+QString Link() {
+    return qEnvironmentVariable("ZENTRIO_NETNS_LINK");
+}
 
 QString Ip(const QStringList& args) {
     const QString ip =
@@ -47,8 +49,8 @@ protected:
     }
 
     void SetUp() override {
-        globals = std::make_unique<ScopedEngineGlobals>(
-            QString::fromStdString(os::SystemToolFolder()));
+        globals =
+            std::make_unique<ScopedEngineGlobals>(QString::fromStdString(os::SystemToolFolder()));
         adapters = std::make_unique<TIpAdaptersImpl>();
         adapters->Refresh();
         adapter = Find(Link());
@@ -215,9 +217,10 @@ TEST_F(EngineScenario, BadInputIsRefusedByTheToolWithAClearMessage) {
 TEST_F(EngineScenario, RefreshFindsTheInterfaceUnderItsNameWithTheSameGuid) {
     const QString guid = adapter->GUID();
     EXPECT_EQ(guid, QString::fromStdString(os::ConnectionGuid(Link().toStdString())));
-    EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")
-                    .match(guid)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")
+            .match(guid)
+            .hasMatch())
         << guid.toStdString();
     for (int i = 0; i < 3; ++i) {
         adapters->Refresh();

@@ -13,7 +13,9 @@ namespace netsh {
 
 namespace {
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 void CheckInterface(const std::string& name) {
     if (!InterfaceExists(name))

@@ -17,9 +17,13 @@ bool SameWord(const std::string& a, const char* b) {
 const char* const kSyntax = "The syntax supplied for this command is not valid: expected "
                             "interface ip set address|dns \"NAME\" static ...|dhcp.";
 
-ParseResult Refuse(std::string reason) { return {std::nullopt, std::move(reason)}; }
+ParseResult Refuse(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 bool IsHostUsable(std::uint32_t address) {
     const unsigned first = address >> 24;
@@ -35,8 +39,7 @@ std::optional<std::uint32_t> ParseAddress(const std::string& text) {
     while (pieces < 4) {
         std::size_t digits = 0;
         unsigned value = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) &&
-               digits < 4) {
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && digits < 4) {
             value = value * 10 + unsigned(text[i] - '0');
             ++digits;
             ++i;
@@ -77,14 +80,16 @@ std::string CheckInterfaceName(const std::string& name) {
     if (name.empty())
         return "The connection name is empty.";
     if (name.find('"') != std::string::npos)
-        return "The connection name " + name + " contains a double quote, which no interface "
+        return "The connection name " + name +
+               " contains a double quote, which no interface "
                "name may contain here.";
     if (name.size() > 15 || name == "." || name == ".." ||
         name.find_first_of("/: \t\r\n") != std::string::npos)
         return "The interface " + Quoted(name) + " does not exist.";
     // Interface names are passed to ip's batch input, whose parser treats these specially.
     if (name.find_first_of("#'\\") != std::string::npos)
-        return "The interface name " + Quoted(name) + " contains a character (#, ' or \\) "
+        return "The interface name " + Quoted(name) +
+               " contains a character (#, ' or \\) "
                "this tool does not accept.";
     return {};
 }
@@ -133,8 +138,10 @@ ParseResult ParseCommand(const std::vector<std::string>& args) {
         if (*prefix < 31) {
             const std::uint32_t hostPart = *host & ~*mask;
             if (hostPart == 0 || hostPart == ~*mask)
-                return Refuse("The address " + args[6] + " is not a host address in a subnet "
-                              "with the mask " + args[7] + ".");
+                return Refuse("The address " + args[6] +
+                              " is not a host address in a subnet "
+                              "with the mask " +
+                              args[7] + ".");
         }
         if (args.size() == 9) {
             if (!SameWord(args[8], "none"))

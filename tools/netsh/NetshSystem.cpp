@@ -34,8 +34,8 @@ std::string IpProgram() {
 }
 
 std::vector<std::string> DhcpClientCommand() {
-    const std::string udhcpc = FindProgram(
-        {"/usr/sbin/udhcpc", "/sbin/udhcpc", "/usr/bin/udhcpc", "/bin/udhcpc"});
+    const std::string udhcpc =
+        FindProgram({"/usr/sbin/udhcpc", "/sbin/udhcpc", "/usr/bin/udhcpc", "/bin/udhcpc"});
     if (!udhcpc.empty())
         return {udhcpc};
     const std::string busybox = FindProgram({"/usr/bin/busybox", "/bin/busybox"});
@@ -128,7 +128,9 @@ void RunIpBatch(const std::vector<std::vector<std::string>>& commands) {
     throw Failure{"ip failed: " + line};
 }
 
-bool InterfaceExists(const std::string& name) { return ::if_nametoindex(name.c_str()) != 0; }
+bool InterfaceExists(const std::string& name) {
+    return ::if_nametoindex(name.c_str()) != 0;
+}
 
 bool IsLoopback(const std::string& name) {
     ifaddrs* list = nullptr;
