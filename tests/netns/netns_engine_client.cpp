@@ -1,12 +1,12 @@
 // The engine's scenario inside the client namespace (started by test_netns_engine.cpp under
 // `ip netns exec`; not a test of its own). The interface is the veth end named by
 // $ZENTRIO_NETNS_LINK; the state is checked with `ip` itself, independently of the engine.
-#include "EngineTestSupport.h"
 #include "NetnsSupport.h"
 #include "RegistryEx.h"
 #include "os/System.h"
 #include "os/linux/NetworkView.h"
 #include "uIpProfiles.Impl.h"
+#include "uModuleManager.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -46,11 +46,15 @@ protected:
         ASSERT_EQ(Inode("/etc/resolv.conf"),
                   Inode(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV").toLocal8Bit().constData()))
             << "/etc/resolv.conf is not the namespace's own file";
+        // The program's own start-up: Parvela is loaded and the system folder comes from it.
+        ModuleManagerStartup();
     }
 
+    static void TearDownTestSuite() { ModuleManagerShutdown(); }
+
     void SetUp() override {
-        globals =
-            std::make_unique<ScopedEngineGlobals>(QString::fromStdString(os::SystemToolFolder()));
+        ASSERT_NE(gSystemUtils, nullptr);
+        ASSERT_NE(gPathUtils, nullptr);
         adapters = std::make_unique<TIpAdaptersImpl>();
         adapters->Refresh();
         adapter = Find(Link());
@@ -78,7 +82,6 @@ protected:
         profile->SetDns(dns);
     }
 
-    std::unique_ptr<ScopedEngineGlobals> globals;
     std::unique_ptr<TIpAdaptersImpl> adapters;
     TIpProfiles profiles;
     TIpProfileImpl* profile = nullptr;
