@@ -23,4 +23,6 @@ TBrenvoStrings& BrenvoStrings() {
     return *Instance();
 }
 
-void FreeBrenvoStrings() { Instance().reset(); }
+void FreeBrenvoStrings() {
+    Instance().reset();
+}

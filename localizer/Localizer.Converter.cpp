@@ -23,8 +23,7 @@ TPropKind KindOf(const QMetaProperty& AProperty) {
     default:
         break;
     }
-    return type.flags().testFlag(QMetaType::PointerToQObject) ? TPropKind::Class
-                                                              : TPropKind::Other;
+    return type.flags().testFlag(QMetaType::PointerToQObject) ? TPropKind::Class : TPropKind::Other;
 }
 
 bool IsNeverTranslated(const QMetaProperty& AProperty) {

@@ -25,9 +25,13 @@ TLocalizerImpl::TLocalizerImpl(const TStringUtils& AStrUtils, const TPathUtils& 
 
 TLocalizerImpl::~TLocalizerImpl() = default;
 
-void TLocalizerImpl::Subscribe(ILSubscriber* ASubscriber) { FSubs.append(ASubscriber); }
+void TLocalizerImpl::Subscribe(ILSubscriber* ASubscriber) {
+    FSubs.append(ASubscriber);
+}
 
-void TLocalizerImpl::Unsubscribe(ILSubscriber* ASubscriber) { FSubs.removeOne(ASubscriber); }
+void TLocalizerImpl::Unsubscribe(ILSubscriber* ASubscriber) {
+    FSubs.removeOne(ASubscriber);
+}
 
 void TLocalizerImpl::LoadLocale(const QString& AFileName, bool ANotify) {
     FSerializer->LoadFromFile(AFileName);
@@ -53,8 +57,8 @@ void TLocalizerImpl::FindLocals(const QString& APath) {
     const QString mask = FPathUtils.Make(APath, QStringLiteral("*.lng"));
     const QString folder = mask.left(mask.size() - QStringLiteral("*.lng").size());
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.lng")},
-                                            QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    const QStringList files = dir.entryList(
+        {QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString& file : files) {
         auto locale = std::make_unique<TLLocaleInfoImpl>();
         locale->SetPath(FPathUtils.Make(APath, file));
@@ -88,15 +92,19 @@ void TLocalizerImpl::Notify() {
             subscriber->LocaleChanged();
 }
 
-TLocalizer* LocalizerInstance() { return Instance().get(); }
+TLocalizer* LocalizerInstance() {
+    return Instance().get();
+}
 
 void CreateLocalizerInstance() {
-    SetLocalizerInstance(std::make_unique<TLocalizerImpl>(
-        LocalStringUtils(), LocalPathUtils(), QCoreApplication::applicationDirPath()));
+    SetLocalizerInstance(std::make_unique<TLocalizerImpl>(LocalStringUtils(), LocalPathUtils(),
+                                                          QCoreApplication::applicationDirPath()));
 }
 
 void SetLocalizerInstance(std::unique_ptr<TLocalizer> AInstance) {
     Instance() = std::move(AInstance);
 }
 
-void FreeLocalizerInstance() { Instance().reset(); }
+void FreeLocalizerInstance() {
+    Instance().reset();
+}

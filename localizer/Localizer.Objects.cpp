@@ -2,25 +2,37 @@
 
 TLObjectImpl::TLObjectImpl() : FObjects(std::make_unique<TLObjectListImpl>(this)) {}
 
-TLObjectImpl::~TLObjectImpl() { TLObjectListImpl::FreeNodes(FObjects->FList); }
+TLObjectImpl::~TLObjectImpl() {
+    TLObjectListImpl::FreeNodes(FObjects->FList);
+}
 
-TLObjectList* TLObjectImpl::Objects() { return FObjects.get(); }
+TLObjectList* TLObjectImpl::Objects() {
+    return FObjects.get();
+}
 
-TLObject* TLObjectImpl::AddObject() { return FObjects->AddObject(); }
+TLObject* TLObjectImpl::AddObject() {
+    return FObjects->AddObject();
+}
 
 std::unique_ptr<TLObject> TLObjectImpl::MakeObject() const {
     return std::make_unique<TLObjectImpl>();
 }
 
-TLObject* TLObjectImpl::FindObject(const QString& AName) const { return FObjects->Find(AName); }
+TLObject* TLObjectImpl::FindObject(const QString& AName) const {
+    return FObjects->Find(AName);
+}
 
-TLObjectListImpl::~TLObjectListImpl() { FreeNodes(FList); }
+TLObjectListImpl::~TLObjectListImpl() {
+    FreeNodes(FList);
+}
 
 TLObject* TLObjectListImpl::Items(int AIndex) const {
     return AIndex >= 0 && AIndex < Count() ? FList[size_t(AIndex)].get() : nullptr;
 }
 
-TLObject* TLObjectListImpl::AddObject() { return Add(std::make_unique<TLObjectImpl>()); }
+TLObject* TLObjectListImpl::AddObject() {
+    return Add(std::make_unique<TLObjectImpl>());
+}
 
 TLObject* TLObjectListImpl::Add(std::unique_ptr<TLObject> AObject) {
     AObject->SetParent(FParent);
@@ -28,7 +40,9 @@ TLObject* TLObjectListImpl::Add(std::unique_ptr<TLObject> AObject) {
     return FList.back().get();
 }
 
-void TLObjectListImpl::Clear() { FreeNodes(FList); }
+void TLObjectListImpl::Clear() {
+    FreeNodes(FList);
+}
 
 TLObject* TLObjectListImpl::Find(const QString& AName) const {
     for (const auto& object : FList)

@@ -23,7 +23,9 @@ const QString cForms = QStringLiteral("Forms");
 const QString cStrings = QStringLiteral("Strings");
 
 // Every reading failure looks the same to the caller; the cause is not passed on.
-[[noreturn]] void LoadFailed() { throw ESerializer(cLoadError); }
+[[noreturn]] void LoadFailed() {
+    throw ESerializer(cLoadError);
+}
 
 // The ASCII-compatible encoding named in the XML declaration, if any.
 QByteArray DeclaredEncoding(const QByteArray& ABytes) {
@@ -101,7 +103,8 @@ void CheckElementName(const QString& AName) {
     for (qsizetype i = 1; valid && i < AName.size(); ++i)
         valid = IsNameChar(AName[i]);
     if (!valid)
-        throw ESerializer(QStringLiteral("\"%1\" cannot be written as an XML element name").arg(AName));
+        throw ESerializer(
+            QStringLiteral("\"%1\" cannot be written as an XML element name").arg(AName));
 }
 
 void CheckElementText(const QString& AText) {
@@ -162,8 +165,8 @@ bool DecodeXmlText(const QByteArray& ABytes, QString& AText) {
         // Without a byte-order mark or a UTF-16/32 byte pattern the text is ASCII-compatible:
         // a declared Unicode encoding ("UNICODE" included) can only mean UTF-8 then.
         const QByteArray declared = DeclaredEncoding(ABytes).toUpper();
-        const bool unicodeName = declared.startsWith("UTF") || declared.startsWith("UCS") ||
-                                 declared == "UNICODE";
+        const bool unicodeName =
+            declared.startsWith("UTF") || declared.startsWith("UCS") || declared == "UNICODE";
         if (!declared.isEmpty() && !unicodeName)
             decoder = QStringDecoder(declared.constData());
         if (!decoder.isValid())

@@ -32,7 +32,8 @@ void TLocalizerNotifier::Loaded() {
         return;
     FTimer = std::make_unique<QTimer>();
     FTimer->setInterval(10);
-    connect(FTimer.get(), &QTimer::timeout, this, [this] { HandleExceptions([this] { TimerTick(); }); });
+    connect(FTimer.get(), &QTimer::timeout, this,
+            [this] { HandleExceptions([this] { TimerTick(); }); });
     FTimer->start();
 }
 

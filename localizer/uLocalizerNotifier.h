@@ -18,7 +18,8 @@ class TLocalizerNotifier : public QObject, public TComponent, public ILSubscribe
 
 public:
     // Raises "Localizer instance not initialized" when there is no engine.
-    explicit TLocalizerNotifier(QObject* AOwner, const QString& AName = QStringLiteral("Localizer"));
+    explicit TLocalizerNotifier(QObject* AOwner,
+                                const QString& AName = QStringLiteral("Localizer"));
     ~TLocalizerNotifier() override;
 
     // When true (the default) the owner is translated by itself once it has been built.

@@ -23,15 +23,17 @@ void TLocalsMenu::Fill(TPopupMenu* AMenu) {
     TLLocaleInfoList* locals = localizer ? &localizer->Locals() : nullptr;
     if (locals) {
         const TLangShortNameComparer comparer;
-        std::stable_sort(locals->begin(), locals->end(), [&](const auto& ALeft, const auto& ARight) {
-            return comparer.Compare(*ALeft, *ARight) < 0;
-        });
+        std::stable_sort(locals->begin(), locals->end(),
+                         [&](const auto& ALeft, const auto& ARight) {
+                             return comparer.Compare(*ALeft, *ARight) < 0;
+                         });
     }
     AMenu->Clear();
     if (!locals)
         return;
     for (const auto& locale : *locals) {
-        auto* item = new TMenuItem(AMenu, {}, QStringLiteral("%1 [%2]").arg(locale->Name(), locale->ShortName()));
+        auto* item = new TMenuItem(
+            AMenu, {}, QStringLiteral("%1 [%2]").arg(locale->Name(), locale->ShortName()));
         // The handler finds the menu object at click time: the items may outlive it.
         item->OnClick = [](QObject* ASender) {
             if (Instance())
@@ -60,4 +62,6 @@ TLocalsMenu& LocalsMenu() {
     return *Instance();
 }
 
-void FreeLocalsMenu() { Instance().reset(); }
+void FreeLocalsMenu() {
+    Instance().reset();
+}

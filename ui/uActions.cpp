@@ -46,7 +46,9 @@ TActionList::TActionList(QObject* AOwner, const QString& AName)
     setObjectName(AName);
 }
 
-QList<TAction*> TActionList::Actions() const { return findChildren<TAction*>(); }
+QList<TAction*> TActionList::Actions() const {
+    return findChildren<TAction*>();
+}
 
 TAction* TActionList::Add(const QString& AName, const QString& ACaption) {
     return new TAction(this, AName, ACaption);
@@ -84,4 +86,6 @@ bool TActionClient::IsActionProperty(const char* APropName) {
     return false;
 }
 
-bool TActionClient::ExecuteAction() { return FAction && FAction->Execute(); }
+bool TActionClient::ExecuteAction() {
+    return FAction && FAction->Execute();
+}

@@ -19,8 +19,7 @@ void ShowException(std::exception_ptr AError);
 
 // Runs AProc; an exception escaping it goes to ShowException. For handlers run from places
 // where an exception must not travel on, such as a timer's slot.
-template <class TProc>
-void HandleExceptions(TProc&& AProc) {
+template <class TProc> void HandleExceptions(TProc&& AProc) {
     try {
         AProc();
     } catch (...) {

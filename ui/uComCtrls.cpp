@@ -120,11 +120,17 @@ TPageControl::TPageControl(QWidget* AParent, const QString& AName)
     });
 }
 
-TTabSheet* TPageControl::Pages(int AIndex) const { return qobject_cast<TTabSheet*>(widget(AIndex)); }
+TTabSheet* TPageControl::Pages(int AIndex) const {
+    return qobject_cast<TTabSheet*>(widget(AIndex));
+}
 
-TTabSheet* TPageControl::ActivePage() const { return qobject_cast<TTabSheet*>(currentWidget()); }
+TTabSheet* TPageControl::ActivePage() const {
+    return qobject_cast<TTabSheet*>(currentWidget());
+}
 
-void TPageControl::SetActivePage(TTabSheet* APage) { setCurrentWidget(APage); }
+void TPageControl::SetActivePage(TTabSheet* APage) {
+    setCurrentWidget(APage);
+}
 
 TTabSheet::TTabSheet(TPageControl* APageControl, const QString& AName, const QString& ACaption)
     : QWidget(APageControl), TComponent(this), FPageControl(APageControl), FCaption(ACaption) {

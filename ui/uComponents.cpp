@@ -30,7 +30,9 @@ void CollectOwned(const QObject* AParent, QList<QObject*>& AResult) {
 
 TComponent::TComponent(QObject* ASelf) : FSelf(ASelf), FCreationOrder(++gCreationCounter) {}
 
-QObject* TComponent::Owner() const { return OwnerOf(FSelf); }
+QObject* TComponent::Owner() const {
+    return OwnerOf(FSelf);
+}
 
 QList<QObject*> TComponent::Components() const {
     if (!OwnsChildren())
@@ -38,7 +40,9 @@ QList<QObject*> TComponent::Components() const {
     return OwnedComponents(FSelf);
 }
 
-bool TComponent::IsStored(const char*) const { return true; }
+bool TComponent::IsStored(const char*) const {
+    return true;
+}
 
 void TComponent::Loaded() {
     FLoading = false;

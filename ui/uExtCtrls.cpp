@@ -49,9 +49,13 @@ TTrayIcon::TTrayIcon(QObject* AOwner, const QString& AName)
     });
 }
 
-TPopupMenu* TTrayIcon::PopupMenu() const { return qobject_cast<TPopupMenu*>(contextMenu()); }
+TPopupMenu* TTrayIcon::PopupMenu() const {
+    return qobject_cast<TPopupMenu*>(contextMenu());
+}
 
-void TTrayIcon::SetPopupMenu(TPopupMenu* AValue) { setContextMenu(AValue); }
+void TTrayIcon::SetPopupMenu(TPopupMenu* AValue) {
+    setContextMenu(AValue);
+}
 
 TImageList::TImageList(QObject* AOwner, const QString& AName, int AWidth, int AHeight)
     : QObject(AOwner), TComponent(this), FWidth(AWidth), FHeight(AHeight) {
@@ -71,4 +75,6 @@ int TImageList::AddResource(const QString& APictureName) {
     return Add(QIcon(pixmap));
 }
 
-QPixmap TImageList::Pixmap(int AIndex) const { return Icon(AIndex).pixmap(FWidth, FHeight); }
+QPixmap TImageList::Pixmap(int AIndex) const {
+    return Icon(AIndex).pixmap(FWidth, FHeight);
+}

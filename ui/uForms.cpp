@@ -28,7 +28,9 @@ void TForm::SetDialogBorder() {
     setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::Window)) | Qt::Dialog);
 }
 
-int TForm::ShowModal() { return exec(); }
+int TForm::ShowModal() {
+    return exec();
+}
 
 void TForm::keyPressEvent(QKeyEvent* AEvent) {
     if (AEvent->key() == Qt::Key_Escape && !isModal()) {

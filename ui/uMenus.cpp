@@ -12,17 +12,25 @@ TMenuItem* TPopupMenu::Add(TMenuItem* AItem) {
     return AItem;
 }
 
-TMenuItem* TPopupMenu::AddSeparator() { return Add(new TMenuItem(this, {}, QStringLiteral("-"))); }
+TMenuItem* TPopupMenu::AddSeparator() {
+    return Add(new TMenuItem(this, {}, QStringLiteral("-")));
+}
 
-int TPopupMenu::Count() const { return int(actions().size()); }
+int TPopupMenu::Count() const {
+    return int(actions().size());
+}
 
 TMenuItem* TPopupMenu::Items(int AIndex) const {
     return qobject_cast<TMenuItem*>(actions().value(AIndex));
 }
 
-void TPopupMenu::Clear() { TMenuItem::ClearMenu(this); }
+void TPopupMenu::Clear() {
+    TMenuItem::ClearMenu(this);
+}
 
-void TPopupMenu::SetDefaultItem(TMenuItem* AItem) { setDefaultAction(AItem); }
+void TPopupMenu::SetDefaultItem(TMenuItem* AItem) {
+    setDefaultAction(AItem);
+}
 
 void TPopupMenu::AboutToShow() {
     for (QAction* action : actions())
@@ -39,7 +47,9 @@ TMenuItem::TMenuItem(QObject* AOwner, const QString& AName, const QString& ACapt
     connect(this, &QAction::triggered, this, &TMenuItem::Click);
 }
 
-TMenuItem::~TMenuItem() { delete FSubMenu; }
+TMenuItem::~TMenuItem() {
+    delete FSubMenu;
+}
 
 bool TMenuItem::IsStored(const char* APropName) const {
     return !(IsLinked() && IsActionProperty(APropName));
@@ -77,7 +87,9 @@ TMenuItem* TMenuItem::Add(TMenuItem* AItem) {
     return AItem;
 }
 
-int TMenuItem::Count() const { return FSubMenu ? int(FSubMenu->actions().size()) : 0; }
+int TMenuItem::Count() const {
+    return FSubMenu ? int(FSubMenu->actions().size()) : 0;
+}
 
 TMenuItem* TMenuItem::Items(int AIndex) const {
     return FSubMenu ? qobject_cast<TMenuItem*>(FSubMenu->actions().value(AIndex)) : nullptr;

@@ -58,4 +58,6 @@ TMessageBoxRecorder::TMessageBoxRecorder(QMessageBox::StandardButton AAnswer) : 
     });
 }
 
-TMessageBoxRecorder::~TMessageBoxRecorder() { SetMessageBoxHandler(std::move(FPrevious)); }
+TMessageBoxRecorder::~TMessageBoxRecorder() {
+    SetMessageBoxHandler(std::move(FPrevious));
+}

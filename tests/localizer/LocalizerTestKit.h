@@ -84,8 +84,8 @@ protected:
 
     // Installs a new engine (which scans the "Lang" folder) and returns it.
     TLocalizer& InstallLocalizer() {
-        SetLocalizerInstance(std::make_unique<TLocalizerImpl>(LocalStringUtils(),
-                                                              LocalPathUtils(), ProgramFolder()));
+        SetLocalizerInstance(std::make_unique<TLocalizerImpl>(LocalStringUtils(), LocalPathUtils(),
+                                                              ProgramFolder()));
         return *LocalizerInstance();
     }
 

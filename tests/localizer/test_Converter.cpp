@@ -44,10 +44,10 @@ TEST_F(ConverterTest, AFormGivesOneEntryPerNonEmptyTranslatableText) {
     };
     EXPECT_EQ(FlattenTree(root), expected);
     // Components without texts leave no node; the frame's node holds only its children.
-    EXPECT_EQ(TreeNodeNames(root),
-              QStringList({"lbTitle", "edPassword", "Settings", "Settings.chOption",
-                           "Settings.lbNote", "acShow", "miAbout", "N1", "lvList", "tsFirst",
-                           "tbAdd", "scSample"}));
+    EXPECT_EQ(
+        TreeNodeNames(root),
+        QStringList({"lbTitle", "edPassword", "Settings", "Settings.chOption", "Settings.lbNote",
+                     "acShow", "miAbout", "N1", "lvList", "tsFirst", "tbAdd", "scSample"}));
     EXPECT_TRUE(root.FindObject("Settings")->Props().isEmpty());
 }
 
@@ -61,11 +61,10 @@ TEST_F(ConverterTest, ATreeSetsOnlyTheTranslatableTextsItNames) {
     };
     const std::vector<Case> cases = {
         {"Caption", "Beispiel", [&] { return form.windowTitle(); }, "Beispiel"},
-        {"lbEmpty.Caption", "Jetzt gefüllt", [&] { return form.lbEmpty->text(); },
-         "Jetzt gefüllt"},
+        {"lbEmpty.Caption", "Jetzt gefüllt", [&] { return form.lbEmpty->text(); }, "Jetzt gefüllt"},
         {"lbTitle.Caption", "", [&] { return form.lbTitle->text(); }, ""},
-        {"Settings.chOption.Caption", "Beim Start laden", [&] { return form.Settings->chOption->text(); },
-         "Beim Start laden"},
+        {"Settings.chOption.Caption", "Beim Start laden",
+         [&] { return form.Settings->chOption->text(); }, "Beim Start laden"},
         {"acShow.Caption", "Fenster zeigen", [&] { return form.miShow->Caption(); },
          "Fenster zeigen"},
         {"tsFirst.Caption", "Erste", [&] { return form.pcPages->tabText(0); }, "Erste"},
@@ -78,8 +77,8 @@ TEST_F(ConverterTest, ATreeSetsOnlyTheTranslatableTextsItNames) {
         {"miShow.Hint", "x", [&] { return form.miShow->Hint(); }, "Shows the window"},
         {"lbAbout.Name", "x", [&] { return form.lbTitle->objectName(); }, "lbTitle"},
         {"lbTitle.Name", "Renamed", [&] { return form.lbTitle->objectName(); }, "lbTitle"},
-        {"edPassword.PasswordChar", "35",
-         [&] { return QString(form.edPassword->PasswordChar()); }, "*"},
+        {"edPassword.PasswordChar", "35", [&] { return QString(form.edPassword->PasswordChar()); },
+         "*"},
         {"scSample.HelpKeyword", "x", [&] { return form.scSample->HelpKeyword(); }, "topic"},
         {"scSample.Volatile", "x", [&] { return form.scSample->Volatile(); }, "not stored"},
         {"scSample.Ratio", "2.5", [&] { return QString::number(form.scSample->Ratio()); }, "1.5"},

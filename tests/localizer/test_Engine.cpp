@@ -11,8 +11,7 @@ class EngineTest : public LocalizerFixture {};
 // Records the order in which subscribers are told.
 class TRecordingSubscriber : public ILSubscriber {
 public:
-    TRecordingSubscriber(QStringList& ALog, QString AName)
-        : FLog(ALog), FName(std::move(AName)) {}
+    TRecordingSubscriber(QStringList& ALog, QString AName) : FLog(ALog), FName(std::move(AName)) {}
     void LocaleChanged() override {
         FLog << FName;
         if (OnChanged)
@@ -67,9 +66,8 @@ TEST_F(EngineTest, ARescanReplacesTheListAndAMissingFolderGivesNone) {
     localizer.FindLocals(ProgramFolder() + "/NoSuchFolder");
     EXPECT_TRUE(localizer.Locals().empty());
     localizer.FindLocals(LangFolder() + "/  ");
-    EXPECT_EQ(Listed(localizer),
-              (std::set<std::tuple<QString, QString, QString>>{
-                  {"Deutsch", "DE", LangFile("de.lng")}}))
+    EXPECT_EQ(Listed(localizer), (std::set<std::tuple<QString, QString, QString>>{
+                                     {"Deutsch", "DE", LangFile("de.lng")}}))
         << "trailing blanks are trimmed and the delimiter added";
     localizer.FindLocals(LangFolder());
     EXPECT_EQ(localizer.Locals().size(), 1u) << "the old entries are gone";
@@ -78,12 +76,11 @@ TEST_F(EngineTest, ARescanReplacesTheListAndAMissingFolderGivesNone) {
 TEST_F(EngineTest, FormsAreTranslatedByTheirExactNameFromTheFirstEntry) {
     TLocalizer& localizer = InstallLocalizer();
     localizer.LoadLocale(
-        AddLangFile("de.lng",
-                    LangXml("Deutsch", "DE",
-                            "<main><Caption>klein</Caption></main>"
-                            "<Main><Caption>Erstes</Caption></Main>"
-                            "<Main><Caption>Zweites</Caption></Main>"
-                            "<Other><Caption>Anderes</Caption></Other>")),
+        AddLangFile("de.lng", LangXml("Deutsch", "DE",
+                                      "<main><Caption>klein</Caption></main>"
+                                      "<Main><Caption>Erstes</Caption></Main>"
+                                      "<Main><Caption>Zweites</Caption></Main>"
+                                      "<Other><Caption>Anderes</Caption></Other>")),
         false);
     struct Case {
         QString FormName;
@@ -91,8 +88,11 @@ TEST_F(EngineTest, FormsAreTranslatedByTheirExactNameFromTheFirstEntry) {
         QString Expected;
     };
     const Case cases[] = {
-        {"Main", "", "Erstes"},      {"main", "", "klein"},      {"MAIN", "", "Sample window"},
-        {"Main", "Other", "Anderes"}, {"Main", "Absent", "Sample window"},
+        {"Main", "", "Erstes"},
+        {"main", "", "klein"},
+        {"MAIN", "", "Sample window"},
+        {"Main", "Other", "Anderes"},
+        {"Main", "Absent", "Sample window"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.FormName + "/" + c.AdvancedName).toStdString());
@@ -106,15 +106,16 @@ TEST_F(EngineTest, ANewLanguageAppliesOnlyWhatItNames) {
     TLocalizer& localizer = InstallLocalizer();
     TSampleForm form;
     TSampleDialog untouched;
-    localizer.LoadLocale(AddLangFile("de.lng", LangXml("Deutsch", "DE",
-                                                       "<Main><Caption>Beispiel</Caption>"
-                                                       "<lbTitle.Caption>Titel</lbTitle.Caption></Main>",
-                                                       "<Show>Zeigen</Show>")),
-                         false);
+    localizer.LoadLocale(
+        AddLangFile("de.lng", LangXml("Deutsch", "DE",
+                                      "<Main><Caption>Beispiel</Caption>"
+                                      "<lbTitle.Caption>Titel</lbTitle.Caption></Main>",
+                                      "<Show>Zeigen</Show>")),
+        false);
     localizer.LocalizeForm(&form, "");
-    localizer.LoadLocale(AddLangFile("fr.lng", LangXml("Français", "FR",
-                                                       "<Main><Caption>Exemple</Caption></Main>")),
-                         false);
+    localizer.LoadLocale(
+        AddLangFile("fr.lng", LangXml("Français", "FR", "<Main><Caption>Exemple</Caption></Main>")),
+        false);
     localizer.LocalizeForm(&form, "");
     localizer.LocalizeForm(&untouched, "");
     EXPECT_EQ(form.Caption(), "Exemple");
@@ -191,12 +192,13 @@ TEST_F(EngineTest, AFailedLoadKeepsTheLanguageAndTellsNobody) {
     QStringList log;
     TRecordingSubscriber subscriber(log, "s");
     localizer.Subscribe(&subscriber);
-    localizer.LoadLocale(AddLangFile("de.lng", LangXml("Deutsch", "DE",
-                                                       "<Main><Caption>Beispiel</Caption></Main>")),
-                         true);
+    localizer.LoadLocale(
+        AddLangFile("de.lng", LangXml("Deutsch", "DE", "<Main><Caption>Beispiel</Caption></Main>")),
+        true);
     ASSERT_EQ(log.size(), 1);
-    const QString bad = AddLangFile(
-        "bad.lng", LangXml("Kaputt", "KA", "<Main><Caption>a</Caption><Caption>b</Caption></Main>"));
+    const QString bad =
+        AddLangFile("bad.lng", LangXml("Kaputt", "KA",
+                                       "<Main><Caption>a</Caption><Caption>b</Caption></Main>"));
     EXPECT_THROW(localizer.LoadLocale(bad, true), iLocalizer::ESerializer);
     EXPECT_EQ(log.size(), 1);
     EXPECT_EQ(localizer.LocaleName(), "Deutsch");
@@ -210,7 +212,8 @@ TEST_F(EngineTest, TheProcessInstanceScansTheLangFolderBesideTheExecutable) {
     const QDir programDir(QCoreApplication::applicationDirPath());
     const bool madeFolder = !programDir.exists("Lang");
     ASSERT_TRUE(programDir.mkpath("Lang"));
-    const QString name = QStringLiteral("zz-engine-test-%1.lng").arg(QCoreApplication::applicationPid());
+    const QString name =
+        QStringLiteral("zz-engine-test-%1.lng").arg(QCoreApplication::applicationPid());
     const QString path = programDir.filePath("Lang/" + name);
     WriteBytes(path, EncodeText(LangXml("Testisch", "TT", ""), TFileEncoding::Utf16LeBom));
 

@@ -63,8 +63,8 @@ std::vector<ReadCase> ReadCases() {
         {"UTF-8 without a byte-order mark", Bytes(full), true, german},
         {"UTF-8 with a byte-order mark", Bytes(full, TFileEncoding::Utf8Bom), true, german},
         {"UTF-8 declared UNICODE", Bytes(declaredUnicode), true, german},
-        {"UTF-16 little endian declared UNICODE",
-         Bytes(declaredUnicode, TFileEncoding::Utf16LeBom), true, german},
+        {"UTF-16 little endian declared UNICODE", Bytes(declaredUnicode, TFileEncoding::Utf16LeBom),
+         true, german},
         {"UTF-16 big endian", Bytes(full, TFileEncoding::Utf16BeBom), true, german},
         {"UTF-16 without a byte-order mark", Bytes(declaredUnicode, TFileEncoding::Utf16LeNoBom),
          true, german},
@@ -95,8 +95,9 @@ std::vector<ReadCase> ReadCases() {
              EXPECT_TRUE(a->Props().isEmpty());
          }},
         {"two forms of one name both load, lookups find the first",
-         Bytes(LangXml("Deutsch", "DE",
-                       "<Main><Caption>first</Caption></Main><Main><Caption>second</Caption></Main>")),
+         Bytes(LangXml(
+             "Deutsch", "DE",
+             "<Main><Caption>first</Caption></Main><Main><Caption>second</Caption></Main>")),
          true,
          [](TLocalizer& L) {
              EXPECT_EQ(L.Forms()->Count(), 2);
@@ -117,15 +118,14 @@ std::vector<ReadCase> ReadCases() {
              EXPECT_EQ(Prop(L, "Main", "Caption"), "x");
          }},
         {"one comment in a form is an entry",
-         Bytes(LangXml("Deutsch", "DE", "<Main><!--translator's note--><Caption>x</Caption></Main>")),
-         true,
-         [](TLocalizer& L) {
-             EXPECT_EQ(Prop(L, "Main", "#comment"), "translator's note");
-         }},
+         Bytes(
+             LangXml("Deutsch", "DE", "<Main><!--translator's note--><Caption>x</Caption></Main>")),
+         true, [](TLocalizer& L) { EXPECT_EQ(Prop(L, "Main", "#comment"), "translator's note"); }},
         {"markup in a value is escaped text",
-         Bytes(LangXml("Deutsch", "DE",
-                       "<Main><lbHelp.Caption>&lt;a href=\"link\"&gt;Hilfe&lt;/a&gt;</lbHelp.Caption>"
-                       "<lbX.Caption><![CDATA[<b>&]]></lbX.Caption></Main>")),
+         Bytes(
+             LangXml("Deutsch", "DE",
+                     "<Main><lbHelp.Caption>&lt;a href=\"link\"&gt;Hilfe&lt;/a&gt;</lbHelp.Caption>"
+                     "<lbX.Caption><![CDATA[<b>&]]></lbX.Caption></Main>")),
          true,
          [](TLocalizer& L) {
              EXPECT_EQ(Prop(L, "Main", "lbHelp.Caption"), "<a href=\"link\">Hilfe</a>");
@@ -143,7 +143,8 @@ std::vector<ReadCase> ReadCases() {
         {"truncated XML", Bytes(LangXml("Deutsch", "DE", cMain)).left(120), false, nullptr},
         {"bytes that are not UTF-8", Bytes(LangXml("Deutsch", "DE", "")).replace("DE", "D\xff"),
          false, nullptr},
-        {"a non-numeric version", Bytes(LangXml("Deutsch", "DE", cMain, "", "one")), false, nullptr},
+        {"a non-numeric version", Bytes(LangXml("Deutsch", "DE", cMain, "", "one")), false,
+         nullptr},
         {"a fractional version", Bytes(LangXml("Deutsch", "DE", cMain, "", "1.5")), false, nullptr},
         {"an empty version", Bytes(LangXml("Deutsch", "DE", cMain, "", "")), false, nullptr},
         {"no version",
@@ -165,8 +166,8 @@ std::vector<ReadCase> ReadCases() {
         {"a text mixed with a comment",
          Bytes(LangXml("Deutsch", "DE", "<Main><Caption>x<!--c--></Caption></Main>")), false,
          nullptr},
-        {"an element as the version",
-         Bytes(LangXml("Deutsch", "DE", "", "", "<n>1</n>")), false, nullptr},
+        {"an element as the version", Bytes(LangXml("Deutsch", "DE", "", "", "<n>1</n>")), false,
+         nullptr},
     };
 }
 
@@ -308,12 +309,11 @@ TEST_F(LanguageFilesTest, ANewTemplateIsUtf16DeclaredUnicodeAndIndentedByTwo) {
         << text.toStdString();
 
     const QDomElement root = ParseWritten(path).documentElement();
-    EXPECT_EQ(ChildNames(root),
-              QStringList({"Version", "LocaleName", "LocaleShortName", "Forms"}));
+    EXPECT_EQ(ChildNames(root), QStringList({"Version", "LocaleName", "LocaleShortName", "Forms"}));
     const QDomElement main = root.firstChildElement("Forms").firstChildElement("Main");
-    EXPECT_EQ(ChildNames(main), QStringList({"Caption", "lbTitle.Caption",
-                                             "PrefFrame.chAutoLoad.Caption",
-                                             "PrefFrame.chAutoLoad.Hint"}));
+    EXPECT_EQ(ChildNames(main),
+              QStringList({"Caption", "lbTitle.Caption", "PrefFrame.chAutoLoad.Caption",
+                           "PrefFrame.chAutoLoad.Hint"}));
 
     // What was written reads back as it was.
     localizer.LoadLocale(path, false);

@@ -37,7 +37,7 @@ TEST_F(LocalsMenuTest, ItemsAreSortedByShortNameOrdinallyAndCaptionedWithBothNam
         const char* ShortName;
     };
     const Lang langs[] = {
-        {"1.lng", "Deutsch", "de"},   {"2.lng", "DEUTSCH", "DE"}, {"3.lng", "English", "EN"},
+        {"1.lng", "Deutsch", "de"},  {"2.lng", "DEUTSCH", "DE"}, {"3.lng", "English", "EN"},
         {"4.lng", "Ελληνικά", "ΕΛ"}, {"5.lng", "Svenska", "SV"}, {"6.lng", "Schweiz", "DE"},
         {"7.lng", "Zulu", "Zu"},
     };
@@ -94,8 +94,8 @@ TEST(LangShortNameComparer, ComparesShortNamesOrdinally) {
         int Sign;
     };
     const Case cases[] = {
-        {"DE", "de", -1}, {"de", "DE", 1}, {"DE", "DE", 0}, {"D", "DE", -1}, {"EN", "DE", 1},
-        {"Z", "a", -1},   {"", "A", -1},
+        {"DE", "de", -1}, {"de", "DE", 1}, {"DE", "DE", 0}, {"D", "DE", -1},
+        {"EN", "DE", 1},  {"Z", "a", -1},  {"", "A", -1},
     };
     const TLangShortNameComparer comparer;
     for (const Case& c : cases) {

@@ -127,9 +127,10 @@ TEST_F(NotifierTest, ANestedFrameIsTranslatedFromTheFormAndFromItsOwnEntry) {
 TEST_F(NotifierTest, AnErrorWhileTranslatingAtATickIsShownByTheGeneralHandler) {
     TLocalizer& localizer = InstallLocalizer();
     localizer.LoadLocale(
-        AddLangFile("bad.lng", LangXml("Kaputt", "KA",
-                                       "<Main><Caption>Beispiel</Caption>"
-                                       "<scSample.Separator>Semikolon</scSample.Separator></Main>")),
+        AddLangFile("bad.lng",
+                    LangXml("Kaputt", "KA",
+                            "<Main><Caption>Beispiel</Caption>"
+                            "<scSample.Separator>Semikolon</scSample.Separator></Main>")),
         false);
     TMessageBoxRecorder recorder;
     TSampleForm form;

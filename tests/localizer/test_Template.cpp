@@ -95,9 +95,9 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
                              "acShow.Caption", "miAbout.Caption", "lvList.Columns",
                              "tsFirst.Caption", "tbAdd.Caption", "scSample.Separator"})
         EXPECT_TRUE(mainPaths.contains(path)) << path;
-    EXPECT_EQ(dialogEntries, TLStrings({{"Caption", "Dialog"},
-                                        {"lbText.Caption", "Text"},
-                                        {"buOk.Caption", "OK"}}));
+    EXPECT_EQ(
+        dialogEntries,
+        TLStrings({{"Caption", "Dialog"}, {"lbText.Caption", "Text"}, {"buOk.Caption", "OK"}}));
     EXPECT_EQ(Entries(root.firstChildElement("Strings")).keys(),
               QStringList({"Hide", "IncorrectIPProfile", "Show", "Version"}));
 
@@ -109,12 +109,12 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
     TranslateElement(root.firstChildElement("Strings"), "DE:");
     const QString german = AddLangFile("de.lng", document.toString(2), TFileEncoding::Utf8);
     // A partial French: the window caption, one label and one string.
-    const QString french = AddLangFile(
-        "fr.lng", LangXml("Français", "FR",
-                          "<Main><Caption>FR:Sample window</Caption>"
-                          "<lbTitle.Caption>FR:Title</lbTitle.Caption></Main>",
-                          "<Hide>FR:Hide</Hide>"),
-        TFileEncoding::Utf16LeBom);
+    const QString french = AddLangFile("fr.lng",
+                                       LangXml("Français", "FR",
+                                               "<Main><Caption>FR:Sample window</Caption>"
+                                               "<lbTitle.Caption>FR:Title</lbTitle.Caption></Main>",
+                                               "<Hide>FR:Hide</Hide>"),
+                                       TFileEncoding::Utf16LeBom);
     localizer.FindLocals(LangFolder());
     EXPECT_EQ(localizer.Locals().size(), 2u) << "the template's .txt name is not listed";
 

@@ -33,9 +33,11 @@ TEST_F(ComponentsTest, EachComponentBelongsToItsNearestFormFrameOrMenu) {
         QObject* Owner;
     };
     const Case cases[] = {
-        {Form.paTop, &Form},         {Form.lbOnPanel, &Form},          {Form.Frame, &Form},
-        {Form.Frame->lbInFrame, Form.Frame}, {Form.acShow, &Form},     {Form.pmMenu, &Form},
-        {Form.miShow, &Form},        {Form.miRuntime, Form.pmMenu},    {Form.lbLate, &Form},
+        {Form.paTop, &Form},  {Form.lbOnPanel, &Form},
+        {Form.Frame, &Form},  {Form.Frame->lbInFrame, Form.Frame},
+        {Form.acShow, &Form}, {Form.pmMenu, &Form},
+        {Form.miShow, &Form}, {Form.miRuntime, Form.pmMenu},
+        {Form.lbLate, &Form},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Component->objectName().toStdString());
@@ -46,9 +48,8 @@ TEST_F(ComponentsTest, EachComponentBelongsToItsNearestFormFrameOrMenu) {
 }
 
 TEST_F(ComponentsTest, OwnedComponentsComeInCreationOrderWithoutNestedOnes) {
-    EXPECT_EQ(NamesOf(Form.Components()),
-              QStringList({"paTop", "lbOnPanel", "Frame", "acShow", "pmMenu", "miShow", "lbLast",
-                           "lbLate"}));
+    EXPECT_EQ(NamesOf(Form.Components()), QStringList({"paTop", "lbOnPanel", "Frame", "acShow",
+                                                       "pmMenu", "miShow", "lbLast", "lbLate"}));
     EXPECT_EQ(NamesOf(Form.Frame->Components()), QStringList({"lbInFrame"}));
     EXPECT_EQ(NamesOf(Form.pmMenu->Components()), QStringList({"miRuntime"}));
 }

@@ -54,8 +54,8 @@ TEST_F(ControlsTest, PublishedTextsReachWhatTheWidgetShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Component->objectName().toStdString() + "." + c.Property);
-        const QString text = QStringLiteral("<b>%1 & %2</b>").arg(c.Component->objectName(),
-                                                                QLatin1String(c.Property));
+        const QString text = QStringLiteral("<b>%1 & %2</b>")
+                                 .arg(c.Component->objectName(), QLatin1String(c.Property));
         ASSERT_TRUE(c.Component->setProperty(c.Property, text));
         EXPECT_EQ(c.Shown(), text);
         EXPECT_EQ(c.Component->property(c.Property).toString(), text);

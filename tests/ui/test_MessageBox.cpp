@@ -47,9 +47,9 @@ TEST_F(MessageBoxTest, RecordersNestAndRestoreTheOuterHandler) {
     TMessageBoxRecorder outer(QMessageBox::Yes);
     {
         TMessageBoxRecorder inner(QMessageBox::No);
-        EXPECT_EQ(MessageDlg("inner", TMsgDlgType::Confirmation,
-                             QMessageBox::Yes | QMessageBox::No),
-                  QMessageBox::No);
+        EXPECT_EQ(
+            MessageDlg("inner", TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No),
+            QMessageBox::No);
         EXPECT_EQ(inner.Requests().size(), 1);
     }
     EXPECT_EQ(MessageDlg("outer", TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No),

@@ -12,7 +12,9 @@ namespace {
 
 // The program's forms, each built as at start-up. Every form or frame that carries a
 // translation notifier belongs here.
-QList<TFormFactory> ProgramForms() { return {}; }
+QList<TFormFactory> ProgramForms() {
+    return {};
+}
 
 } // namespace
 
@@ -30,8 +32,7 @@ int main(int argc, char** argv) {
     int result = 0;
     CreateLocalizerInstance();
     try {
-        WriteLanguageTemplate(*LocalizerInstance(), arguments[1], ProgramForms(),
-                              &BrenvoStrings());
+        WriteLanguageTemplate(*LocalizerInstance(), arguments[1], ProgramForms(), &BrenvoStrings());
     } catch (const Exception& error) {
         err << error.Message() << '\n';
         result = 1;
