@@ -52,7 +52,8 @@ private:
 // The process-wide engine; none before CreateLocalizerInstance and after FreeLocalizerInstance.
 TLocalizer* LocalizerInstance();
 // Creates the engine over the "Lang" folder beside the executable, with the program's own
-// string and path utilities. Needs the application object (for the executable's folder).
+// string and path utilities (LocalStringUtils, LocalPathUtils: free the engine before
+// releasing them). Needs the application object, which knows the executable's folder.
 void CreateLocalizerInstance();
 // Replaces the engine (an empty pointer frees it).
 void SetLocalizerInstance(std::unique_ptr<TLocalizer> AInstance);
