@@ -2,6 +2,8 @@
 #include "LocalizerTestKit.h"
 #include "SampleForms.h"
 
+#include <QFileInfo>
+#include <QProcess>
 #include <set>
 
 namespace {
@@ -209,25 +211,31 @@ TEST_F(EngineTest, AFailedLoadKeepsTheLanguageAndTellsNobody) {
 }
 
 TEST_F(EngineTest, TheProcessInstanceScansTheLangFolderBesideTheExecutable) {
-    const QDir programDir(QCoreApplication::applicationDirPath());
-    const bool madeFolder = !programDir.exists("Lang");
+    const QFileInfo probe(LANG_PROBE_PATH);
+    const QDir programDir = probe.absoluteDir();
     ASSERT_TRUE(programDir.mkpath("Lang"));
-    const QString name =
-        QStringLiteral("zz-engine-test-%1.lng").arg(QCoreApplication::applicationPid());
-    const QString path = programDir.filePath("Lang/" + name);
+    const QString path = programDir.filePath("Lang/probe.lng");
     WriteBytes(path, EncodeText(LangXml("Testisch", "TT", ""), TFileEncoding::Utf16LeBom));
 
+    QProcess process;
+    process.start(probe.filePath(), {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString listed = QString::fromUtf8(process.readAllStandardOutput());
+    EXPECT_EQ(listed, "Testisch|TT|" + path + "\n");
+
+    ASSERT_TRUE(QFile::remove(path));
+    process.start(probe.filePath(), {});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.readAllStandardOutput(), "");
+}
+
+TEST_F(EngineTest, TheProcessInstanceIsFreedOnRequest) {
     ASSERT_EQ(LocalizerInstance(), nullptr);
     CreateLocalizerInstance();
-    ASSERT_NE(LocalizerInstance(), nullptr);
-    const auto listed = Listed(*LocalizerInstance());
-    EXPECT_EQ(listed.count({"Testisch", "TT", path}), 1u);
+    EXPECT_NE(LocalizerInstance(), nullptr);
     FreeLocalizerInstance();
     EXPECT_EQ(LocalizerInstance(), nullptr);
-
-    QFile::remove(path);
-    if (madeFolder)
-        programDir.rmdir("Lang");
 }
 
 } // namespace
