@@ -4,6 +4,7 @@
 #include "../ui/TestApp.h"
 #include "Localizer.Localizer.h"
 #include "Localizer.Objects.h"
+#include "QtPrinters.h"
 #include "uLocalGlobals.h"
 
 #include <QDir>
@@ -11,11 +12,6 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& AText, std::ostream* AStream) {
-    *AStream << '"' << AText.toStdString() << '"';
-}
 
 enum class TFileEncoding { Utf8, Utf8Bom, Utf16LeBom, Utf16BeBom, Utf16LeNoBom };
 

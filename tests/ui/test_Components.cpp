@@ -1,4 +1,5 @@
 // Component names, owners, creation order, published properties and the loaded state.
+#include "QtPrinters.h"
 #include "TestApp.h"
 #include "UiSampleForm.h"
 

@@ -1,5 +1,6 @@
 // The standard controls: published texts reach the widgets, actions drive linked controls,
 // menus, list view columns, timers, tool bars and modal results.
+#include "QtPrinters.h"
 #include "TestApp.h"
 #include "UiSampleForm.h"
 #include "uExceptions.h"

@@ -1,4 +1,5 @@
 // The replaceable message box and the general error handling of the application object.
+#include "QtPrinters.h"
 #include "TestApp.h"
 #include "uExceptions.h"
 #include "uMessageBox.h"
