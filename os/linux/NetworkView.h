@@ -7,6 +7,7 @@
 // interface is configured by DHCP, its static DNS server) comes from the state the netsh tool
 // records per interface. No process is started for a read.
 #include "os/Registry.h"
+#include "os/linux/NetshState.h"
 
 #include <memory>
 #include <optional>
@@ -19,26 +20,6 @@ inline constexpr const char* kNetworkConnectionsKey =
     "SYSTEM\\CurrentControlSet\\Control\\Network\\{4D36E972-E325-11CE-BFC1-08002BE10318}";
 inline constexpr const char* kTcpipInterfacesKey =
     "SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters\\Interfaces";
-
-// What the netsh tool records for one interface.
-struct NetshState {
-    bool dhcp = false;                    // the address comes from the DHCP client
-    bool leaseBound = false;              // the DHCP client holds a lease
-    int dhcpClientPid = 0;                // the DHCP client serving the interface, 0 for none
-    std::string staticDns;                // the static DNS server; empty means DNS by DHCP
-    std::vector<std::string> dhcpDns;     // the DNS servers of the current lease
-    std::vector<std::string> resolvLines; // the lines the tool added to resolv.conf
-};
-
-// $ZENTRIO_NETSH_STATE_DIR, or /run/zentrio/netsh.
-std::string NetshStateFolder();
-// False when there is no state for the interface (the state is then the default one).
-bool ReadNetshState(const std::string& folder, const std::string& interfaceName, NetshState& state);
-// Writes the state through a temporary file and a rename; returns 0 or the system's error.
-int WriteNetshState(const std::string& folder, const std::string& interfaceName,
-                    const NetshState& state);
-// Removes the interface's state; returns 0 (also when there was none) or the system's error.
-int RemoveNetshState(const std::string& folder, const std::string& interfaceName);
 
 // The connection GUID of an interface, in braces and upper case: from its permanent hardware
 // address, else its current one, else (interfaces without one, such as tunnels) from its name.

@@ -1,0 +1,135 @@
+#include "os/linux/NetshState.h"
+
+#include "os/OsError.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+std::string NetshStateFolder() {
+    const char* folder = std::getenv("ZENTRIO_NETSH_STATE_DIR");
+    return folder && *folder ? folder : "/run/zentrio/netsh";
+}
+
+namespace {
+
+bool SafeFileName(const std::string& name) {
+    return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
+           name.find('\n') == std::string::npos;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+int MakeFolders(const std::string& folder) {
+    std::string path;
+    std::size_t start = 0;
+    while (start <= folder.size()) {
+        const std::size_t slash = folder.find('/', start);
+        const std::size_t end = slash == std::string::npos ? folder.size() : slash;
+        path = folder.substr(0, end);
+        if (!path.empty() && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+            return errno;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
+                    NetshState& state) {
+    state = NetshState{};
+    if (!SafeFileName(interfaceName))
+        return false;
+    std::ifstream in(folder + "/" + interfaceName);
+    if (!in)
+        return false;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t equals = line.find('=');
+        if (equals == std::string::npos)
+            continue;
+        const std::string key = line.substr(0, equals);
+        const std::string value = line.substr(equals + 1);
+        if (key == "dhcp")
+            state.dhcp = value == "1";
+        else if (key == "lease")
+            state.leaseBound = value == "1";
+        else if (key == "pid")
+            state.dhcpClientPid = std::atoi(value.c_str());
+        else if (key == "dns")
+            state.staticDns = value;
+        else if (key == "dhcp_dns")
+            state.dhcpDns = Words(value);
+        else if (key == "resolv")
+            state.resolvLines.push_back(value);
+    }
+    return true;
+}
+
+int WriteNetshState(const std::string& folder, const std::string& interfaceName,
+                    const NetshState& state) {
+    if (!SafeFileName(interfaceName))
+        return EINVAL;
+    if (const int error = MakeFolders(folder))
+        return error;
+    std::ostringstream out;
+    out << "dhcp=" << (state.dhcp ? 1 : 0) << "\n";
+    out << "lease=" << (state.leaseBound ? 1 : 0) << "\n";
+    out << "pid=" << state.dhcpClientPid << "\n";
+    out << "dns=" << state.staticDns << "\n";
+    out << "dhcp_dns=";
+    for (std::size_t i = 0; i < state.dhcpDns.size(); ++i)
+        out << (i ? " " : "") << state.dhcpDns[i];
+    out << "\n";
+    for (const std::string& line : state.resolvLines)
+        out << "resolv=" << line << "\n";
+    const std::string text = out.str();
+    const std::string path = folder + "/" + interfaceName;
+    const std::string temporary = folder + "/." + interfaceName + "." + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    const ssize_t written = ::write(fd, text.data(), text.size());
+    const int writeError = written == ssize_t(text.size()) ? 0 : (written < 0 ? errno : EIO);
+    if (::close(fd) != 0 && writeError == 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    if (writeError) {
+        ::unlink(temporary.c_str());
+        return writeError;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return 0;
+}
+
+int RemoveNetshState(const std::string& folder, const std::string& interfaceName) {
+    if (!SafeFileName(interfaceName))
+        return EINVAL;
+    if (::unlink((folder + "/" + interfaceName).c_str()) != 0 && errno != ENOENT)
+        return errno;
+    return 0;
+}
+
+} // namespace os
