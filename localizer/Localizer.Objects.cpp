@@ -67,3 +67,16 @@ void TLObjectListImpl::FreeNodes(std::vector<std::unique_ptr<TLObject>>& AList) 
         }
     }
 }
+
+TLObject* ObjectForPath(TLObject& ARoot, const QStringList& ANames) {
+    TLObject* node = &ARoot;
+    for (const QString& name : ANames) {
+        TLObject* child = node->FindObject(name);
+        if (!child) {
+            child = node->AddObject();
+            child->SetName(name);
+        }
+        node = child;
+    }
+    return node;
+}

@@ -64,3 +64,7 @@ private:
     QString FShortName;
     QString FPath;
 };
+
+// The node reached from ARoot through the child names, in order, creating missing nodes on the
+// way (how a dotted entry of a language file finds the component that owns its property).
+TLObject* ObjectForPath(TLObject& ARoot, const QStringList& ANames);

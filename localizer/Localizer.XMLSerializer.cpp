@@ -185,15 +185,7 @@ void TLFormXMLFlat::LoadForm(TLObject& AForm, const QDomNode& ANode) {
     for (QDomNode entry = ANode.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
         const QString value = NodeText(entry);
         const QStringList pieces = FStrUtils.Split(entry.nodeName(), QStringLiteral("."));
-        TLObject* node = &AForm;
-        for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-            TLObject* child = node->FindObject(pieces[i]);
-            if (!child) {
-                child = node->AddObject();
-                child->SetName(pieces[i]);
-            }
-            node = child;
-        }
+        TLObject* node = ObjectForPath(AForm, pieces.first(pieces.size() - 1));
         if (node->Props().contains(pieces.back()))
             LoadFailed();
         node->Props().insert(pieces.back(), value);

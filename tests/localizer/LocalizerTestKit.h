@@ -119,14 +119,5 @@ inline QStringList TreeNodeNames(TLObject& ANode) {
 // A form tree from dotted entries, as a language file would give it.
 inline void AddEntry(TLObject& ARoot, const QString& APath, const QString& AValue) {
     const QStringList pieces = APath.split('.');
-    TLObject* node = &ARoot;
-    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-        TLObject* child = node->FindObject(pieces[i]);
-        if (!child) {
-            child = node->AddObject();
-            child->SetName(pieces[i]);
-        }
-        node = child;
-    }
-    node->Props().insert(pieces.back(), AValue);
+    ObjectForPath(ARoot, pieces.first(pieces.size() - 1))->Props().insert(pieces.back(), AValue);
 }

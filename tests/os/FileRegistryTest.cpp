@@ -1,4 +1,5 @@
 // The file-backed registry stores and their text form.
+#include "ErrorCode.h"
 #include "TempFolder.h"
 
 #include "os/Files.h"
@@ -18,15 +19,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-template <typename F> int ErrorCodeOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 std::vector<std::string> FolderNames(const std::string& folder) {
     std::vector<DirEntry> entries;

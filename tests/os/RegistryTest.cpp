@@ -1,4 +1,5 @@
 // The mount table, key names and the in-memory key tree.
+#include "ErrorCode.h"
 #include "os/OsError.h"
 #include "os/Registry.h"
 #include "os/RegistryNodes.h"
@@ -15,15 +16,6 @@ using namespace os;
 using ::testing::ElementsAre;
 
 namespace {
-
-template <typename F> int ErrorCodeOf(F&& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 // --- Key names ---------------------------------------------------------------------------------
 
