@@ -167,6 +167,45 @@ TEST_F(EngineScenario, StaticDnsShowsInResolvConfAndDhcpDnsBringsBackTheLeasedSe
     EXPECT_TRUE(ResolvConf().contains("nameserver 203.0.113.53\n")) << "a foreign line was lost";
 }
 
+TEST_F(EngineScenario, TwoAdaptersEachKeepTheirOwnDefaultGateway) {
+    Static(MakeIp(192, 0, 2, 10), MakeIp(192, 0, 2, 1), true);
+    profile->Switch();
+
+    // A second adapter, as a machine with wired and wireless networks has.
+    const QString second = QStringLiteral("ztsecond%1").arg(::getpid() % 1000);
+    const QString created =
+        Ip({"link", "add", second, "type", "veth", "peer", "name", second + "p"});
+    ASSERT_TRUE(created.trimmed().isEmpty()) << created.toStdString();
+    struct Remove {
+        QString link;
+        ~Remove() { Ip({"link", "del", link}); }
+    } remove{second};
+    Ip({"link", "set", "dev", second + "p", "up"});
+    adapters->Refresh();
+    TIpAdapter* other = Find(second);
+    ASSERT_NE(other, nullptr);
+    auto ownedProfile = std::make_unique<TIpProfileImpl>();
+    TIpProfileImpl* otherProfile = ownedProfile.get();
+    profiles.Add(std::move(ownedProfile));
+    otherProfile->SetAdapter(other);
+    otherProfile->SetAutoIp(false);
+    otherProfile->SetIpAddress(MakeIp(198, 51, 100, 10));
+    otherProfile->SetMask(MakeIp(255, 255, 255, 0));
+    otherProfile->SetGateway(MakeIp(198, 51, 100, 1));
+    otherProfile->SetAutoDns(true);
+
+    otherProfile->Switch();
+    const QString routes = Ip({"-4", "route", "show", "default", "dev", second});
+    EXPECT_TRUE(routes.contains(QRegularExpression("default via 198\\.51\\.100\\.1 .*metric 1\\b")))
+        << routes.toStdString();
+    EXPECT_TRUE(otherProfile->IsActive());
+    // The first adapter's gateway is untouched.
+    EXPECT_FALSE(Ip({"-4", "route", "show", "default", "dev", Link()}).trimmed().isEmpty());
+    adapters->Refresh();
+    profile->SetAdapter(Find(Link()));
+    EXPECT_TRUE(profile->IsActive());
+}
+
 TEST_F(EngineScenario, SwitchingOnAVanishedInterfaceRaisesTheToolsMessage) {
     const QString gone = QStringLiteral("ztgone%1").arg(::getpid() % 1000);
     // A veth pair inside this namespace: it needs no kernel module beyond the test's own.

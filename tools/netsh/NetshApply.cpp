@@ -70,8 +70,10 @@ void ApplyStaticAddress(const Command& command, const std::string& folder) {
         {"addr", "add", Prefixed(command.address, command.mask), "broadcast", "+", "dev", name},
         {"link", "set", "dev", name, "up"},
     };
+    // Appended: another adapter may have a default route of the same metric, and each adapter
+    // keeps its own gateway, as on Windows ("add" would refuse it after the address changed).
     if (command.gateway)
-        commands.push_back({"route", "add", "default", "via", FormatAddress(*command.gateway),
+        commands.push_back({"route", "append", "default", "via", FormatAddress(*command.gateway),
                             "dev", name, "metric", std::to_string(command.metric)});
     RunIpBatch(commands);
     const bool dnsByDhcp = state.staticDns.empty();
@@ -197,11 +199,12 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
             RunIpBatch(
                 {{"addr", "replace", Prefixed(*address, *mask), "broadcast", "+", "dev", name},
                  {"link", "set", "dev", name, "up"}});
-        // Added, never replaced: a replace could take over another interface's default route.
+        // Appended, never replaced: a replace could take over another interface's default route,
+        // and one of the same metric through another interface must not stop this one.
         std::optional<Failure> routeFailure;
         if (!routers.empty()) {
             try {
-                RunIp({"route", "add", "default", "via", routers.front(), "dev", name});
+                RunIp({"route", "append", "default", "via", routers.front(), "dev", name});
             } catch (const Failure& failure) {
                 if (event == "bound") // on renewal the route is usually there already
                     routeFailure = failure;
