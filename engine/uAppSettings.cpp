@@ -21,14 +21,23 @@ void TAppSettings::Load() {
             return;
         FSerializer->LoadFromFile(fileName);
         FSerializer->Deserialize(this);
+    } catch (const EFileException& e) {
+        // Not damaged, only unreadable now (access rights, I/O): leave it where it is and
+        // never overwrite it, so the profiles are there again once it can be read.
+        DiscardLoaded(e);
+        FFileToKeep = fileName;
     } catch (const Exception& e) {
-        FLoadError = e.Message();
-        // Half-read values and a half-loaded document must not reach the next Save.
-        FSerializer = std::make_unique<TDXMLSerializer>(xeUtf8);
-        RestoreDefaults();
+        DiscardLoaded(e);
         if (!fileName.isEmpty() && QFileInfo::exists(fileName))
             SetAsideDamagedFile(fileName);
     }
+}
+
+void TAppSettings::DiscardLoaded(const Exception& AError) {
+    FLoadError = AError.Message();
+    // Half-read values and a half-loaded document must not reach the next Save.
+    FSerializer = std::make_unique<TDXMLSerializer>(xeUtf8);
+    RestoreDefaults();
 }
 
 void TAppSettings::SetAsideDamagedFile(const QString& AFileName) {

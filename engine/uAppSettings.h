@@ -42,6 +42,7 @@ protected:
 
 private:
     void SetAsideDamagedFile(const QString& AFileName);
+    void DiscardLoaded(const Exception& AError);
 
     std::unique_ptr<TDXMLSerializer> FSerializer;
     QString FDamagedFileName;

@@ -516,11 +516,17 @@ void TDXMLSerializer::LoadFromBytes(const QByteArray& AData, const QString& ASou
                             .arg(message, ASourceName)
                             .arg(line)
                             .arg(column));
-    // The parser keeps the declaration with single quotes; write it back as it was made.
+    // The parser keeps the declaration with single quotes; write it back as it was made. The
+    // text is written as UTF-8 unless it declares "Unicode", so any other declared encoding
+    // (Latin-1, UTF-16 ...) would lie about the bytes of the next save: it becomes UTF-8.
     const QDomNode first = doc.firstChild();
     if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
+        static const QRegularExpression otherEncoding(
+            QStringLiteral("encoding\\s*=\\s*[\"'](?!Unicode[\"'])[^\"']*[\"']"),
+            QRegularExpression::CaseInsensitiveOption);
         QString declaration = first.toProcessingInstruction().data();
         declaration.replace(u'\'', u'"');
+        declaration.replace(otherEncoding, QStringLiteral("encoding=\"UTF-8\""));
         doc.replaceChild(doc.createProcessingInstruction(QStringLiteral("xml"), declaration),
                          first);
     }

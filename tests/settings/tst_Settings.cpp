@@ -285,18 +285,39 @@ INSTANTIATE_TEST_SUITE_P(
                      Declaration + "<Root><AutoUpdate>False</AutoUpdate><Lang><Path>x</Path>"
                                    "</Lang></Root>"}));
 
-TEST_F(SettingsDocument, UnreadableEntryIsMovedAsideToo) {
-    // A folder where the file belongs cannot be read as a document, whoever runs the test.
+TEST_F(SettingsDocument, UnreadableFileStaysInPlaceAndIsNeverOverwritten) {
+    // A folder where the file belongs cannot be read, whoever runs the test; like a file the
+    // user may not read, it is not damaged and must survive until it can be read again.
     ASSERT_TRUE(QDir().mkpath(File()));
     WriteFile(File() + QStringLiteral("/inside.txt"), "kept");
     TIpSettings settings;
     settings.Load();
     ExpectDefaults(settings);
     EXPECT_FALSE(settings.LoadError().isEmpty());
-    ASSERT_FALSE(settings.DamagedFileName().isEmpty());
-    EXPECT_EQ(ReadFile(settings.DamagedFileName() + QStringLiteral("/inside.txt")), "kept");
-    settings.Save();
-    EXPECT_TRUE(QFileInfo(File()).isFile());
+    EXPECT_TRUE(settings.DamagedFileName().isEmpty());
+    EXPECT_THROW(settings.Save(), EFileException);
+    EXPECT_EQ(ReadFile(File() + QStringLiteral("/inside.txt")), "kept");
+}
+
+TEST_F(SettingsDocument, OtherDeclaredEncodingsAreReadAndWrittenBackAsUtf8) {
+    // A document written by another tool, in Latin-1 and saying so.
+    WriteFile(File(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                                 "<Root><Brenvo><Profiles><Item><Name>B\xfcro</Name>"
+                                 "</Item></Profiles></Brenvo></Root>\n"));
+    {
+        TIpSettings settings;
+        settings.Load();
+        ASSERT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
+        ASSERT_EQ(settings.Brenvo()->Profiles()->Count(), 1);
+        EXPECT_EQ(settings.Brenvo()->Profiles()->Items(0)->Name(), QStringLiteral("B\u00fcro"));
+        settings.Save();
+    }
+    EXPECT_TRUE(ReadFile(File()).startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    TIpSettings reread;
+    reread.Load();
+    ASSERT_TRUE(reread.LoadError().isEmpty()) << reread.LoadError().toStdString();
+    ASSERT_EQ(reread.Brenvo()->Profiles()->Count(), 1);
+    EXPECT_EQ(reread.Brenvo()->Profiles()->Items(0)->Name(), QStringLiteral("B\u00fcro"));
 }
 
 TEST_F(SettingsDocument, TwoDamagedFilesGetTwoNames) {
