@@ -67,7 +67,7 @@ public:
         std::string text;
         const int error = now.exists ? ReadWholeFile(path_, text) : ENOENT;
         if (error == ENOENT || (error == 0 && text.empty())) {
-            Loaded(FileIdentity::Of(path_));
+            Loaded(now); // what was read, not what may have been written since
             return std::make_unique<RegistryNode>();
         }
         if (error)
@@ -81,7 +81,7 @@ public:
                 throw Error(damage.Code(), "the registry store " + path_ +
                                                " is damaged and cannot be kept aside (" +
                                                damage.what() + ")");
-            Loaded(FileIdentity::Of(path_));
+            Loaded(FileIdentity{}); // kept aside: no file is what this copy has seen
             return std::make_unique<RegistryNode>();
         }
     }
