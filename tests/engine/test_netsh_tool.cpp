@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"interface", "ip", "set", "dns", "much-too-long-name0", "dhcp"},
                     "does not exist"},
         RefusedCase{{"interface", "ip", "set", "dns", "a#b", "dhcp"}, "does not accept"},
+        RefusedCase{{"interface", "ip", "set", "address", ".hidden", "dhcp"}, "begins with a dot"},
+        RefusedCase{{"interface", "ip", "set", "dns", ".x", "static", "192.0.2.53"},
+                    "begins with a dot"},
         RefusedCase{
             {"interface", "ip", "set", "address", "eth0", "static", "0.0.0.0", "255.0.0.0", "none"},
             "not a valid IPv4 host address"},

@@ -86,6 +86,11 @@ std::string CheckInterfaceName(const std::string& name) {
     if (name.size() > 15 || name == "." || name == ".." ||
         name.find_first_of("/: \t\r\n") != std::string::npos)
         return "The interface " + Quoted(name) + " does not exist.";
+    // The tool records its state in a file named after the interface, and a leading dot is
+    // refused there: refuse it before anything is changed.
+    if (name[0] == '.')
+        return "The interface name " + Quoted(name) +
+               " begins with a dot, which this tool does not accept.";
     // Interface names are passed to ip's batch input, whose parser treats these specially.
     if (name.find_first_of("#'\\") != std::string::npos)
         return "The interface name " + Quoted(name) +
