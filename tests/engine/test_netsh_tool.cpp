@@ -134,6 +134,54 @@ INSTANTIATE_TEST_SUITE_P(
                     AddressCase{"1.2.3.256", false}, AddressCase{"1.2.3.1000", false},
                     AddressCase{"-1.2.3.4", false}, AddressCase{"", false}));
 
+struct LeaseCase {
+    const char* address;
+    const char* mask;
+    std::vector<const char*> routers;
+    std::vector<const char*> servers;
+    const char* problem; // a part of the reason, or nullptr for a usable lease
+};
+
+class NetshLeaseTest : public testing::TestWithParam<LeaseCase> {};
+
+TEST_P(NetshLeaseTest, LeaseValuesGetTheStaticFormsChecks) {
+    const LeaseCase& c = GetParam();
+    const auto parse = [](const char* text) {
+        const auto address = netsh::ParseAddress(text);
+        EXPECT_TRUE(address) << text;
+        return address.value_or(0);
+    };
+    std::vector<std::uint32_t> routers, servers;
+    for (const char* router : c.routers)
+        routers.push_back(parse(router));
+    for (const char* server : c.servers)
+        servers.push_back(parse(server));
+    const std::string problem = netsh::CheckLease(parse(c.address), parse(c.mask), routers, servers);
+    if (!c.problem)
+        EXPECT_EQ(problem, "") << c.address;
+    else
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.address << ": " << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NetshLeaseTest,
+    testing::Values(
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"192.0.2.1"}, {"198.51.100.53"}, nullptr},
+        LeaseCase{"198.51.100.7", "255.255.255.254", {}, {}, nullptr},
+        LeaseCase{"127.0.0.5", "255.0.0.0", {}, {}, "unusable address 127.0.0.5"},
+        LeaseCase{"0.0.0.0", "255.255.255.0", {}, {}, "unusable address"},
+        LeaseCase{"224.0.0.5", "255.255.255.0", {}, {}, "unusable address"},
+        LeaseCase{"255.255.255.255", "255.255.255.0", {}, {}, "unusable address"},
+        LeaseCase{"192.0.2.255", "255.255.255.0", {}, {}, "unusable address 192.0.2.255"},
+        LeaseCase{"192.0.2.0", "255.255.255.0", {}, {}, "unusable address 192.0.2.0"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"127.0.0.1"}, {}, "unusable router 127.0.0.1"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"192.0.2.1", "0.0.0.0"}, {}, "unusable router"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"255.255.255.255"}, {}, "unusable router"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"239.1.2.3"}, {}, "unusable router"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"192.0.2.100"}, {}, "unusable router"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {}, {"0.0.0.0"}, "unusable DNS server"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {}, {"224.0.0.251"}, "unusable DNS server"}));
+
 TEST(NetshMask, PrefixOfContiguousMasksOnly) {
     EXPECT_EQ(netsh::PrefixOf(0xFFFFFF00u), 24);
     EXPECT_EQ(netsh::PrefixOf(0xFFFFFFFFu), 32);

@@ -144,16 +144,23 @@ std::string Value(const std::map<std::string, std::string>& env, const char* key
 }
 
 // Space-separated addresses, each checked.
-std::vector<std::string> AddressList(const std::string& text, const char* what) {
-    std::vector<std::string> list;
+std::vector<std::uint32_t> AddressList(const std::string& text, const char* what) {
+    std::vector<std::uint32_t> list;
     std::istringstream in(text);
     for (std::string word; in >> word;) {
         const auto address = ParseAddress(word);
         if (!address)
             throw Failure{std::string("The DHCP server sent an invalid ") + what + "."};
-        list.push_back(FormatAddress(*address));
+        list.push_back(*address);
     }
     return list;
+}
+
+std::vector<std::string> Formatted(const std::vector<std::uint32_t>& addresses) {
+    std::vector<std::string> texts;
+    for (const std::uint32_t address : addresses)
+        texts.push_back(FormatAddress(address));
+    return texts;
 }
 
 } // namespace
@@ -186,8 +193,14 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
         const auto mask = ParseAddress(Value(env, "subnet"));
         if (!address || !mask || !PrefixOf(*mask) || *PrefixOf(*mask) == 0)
             throw Failure{"The DHCP server sent an invalid address or mask."};
-        const std::vector<std::string> routers = AddressList(Value(env, "router"), "router");
-        const std::vector<std::string> servers = AddressList(Value(env, "dns"), "DNS server");
+        const std::vector<std::uint32_t> routerList = AddressList(Value(env, "router"), "router");
+        const std::vector<std::uint32_t> serverList =
+            AddressList(Value(env, "dns"), "DNS server");
+        if (const std::string problem = CheckLease(*address, *mask, routerList, serverList);
+            !problem.empty())
+            throw Failure{problem};
+        const std::vector<std::string> routers = Formatted(routerList);
+        const std::vector<std::string> servers = Formatted(serverList);
         StateLock lock(folder);
         os::NetshState state = ReadState(folder, name);
         if (event == "bound")

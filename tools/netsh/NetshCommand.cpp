@@ -76,6 +76,24 @@ std::optional<int> PrefixOf(std::uint32_t mask) {
     return prefix;
 }
 
+std::string CheckLease(std::uint32_t address, std::uint32_t mask,
+                       const std::vector<std::uint32_t>& routers,
+                       const std::vector<std::uint32_t>& servers) {
+    const auto prefix = PrefixOf(mask);
+    if (!prefix || *prefix == 0)
+        return "The DHCP server sent an invalid subnet mask " + FormatAddress(mask) + ".";
+    const std::uint32_t hostPart = address & ~mask;
+    if (!IsHostUsable(address) || (*prefix < 31 && (hostPart == 0 || hostPart == ~mask)))
+        return "The DHCP server sent an unusable address " + FormatAddress(address) + ".";
+    for (const std::uint32_t router : routers)
+        if (!IsHostUsable(router) || router == address)
+            return "The DHCP server sent an unusable router " + FormatAddress(router) + ".";
+    for (const std::uint32_t server : servers)
+        if ((server >> 24) == 0 || (server >> 24) >= 224)
+            return "The DHCP server sent an unusable DNS server " + FormatAddress(server) + ".";
+    return {};
+}
+
 std::string CheckInterfaceName(const std::string& name) {
     if (name.empty())
         return "The connection name is empty.";

@@ -37,6 +37,13 @@ std::string FormatAddress(std::uint32_t address);
 // The prefix length of a contiguous mask, nullopt for anything else.
 std::optional<int> PrefixOf(std::uint32_t mask);
 
+// Checks a DHCP lease's values as the static form checks its own (host addresses only: no
+// 0.x, 127.x, multicast or broadcast address; the address not the subnet's first or last).
+// Empty when they are usable, else the one-line reason.
+std::string CheckLease(std::uint32_t address, std::uint32_t mask,
+                       const std::vector<std::uint32_t>& routers,
+                       const std::vector<std::uint32_t>& servers);
+
 // Checks the name the tool is given: not empty, no double quote, a possible interface name.
 std::string CheckInterfaceName(const std::string& name);
 
