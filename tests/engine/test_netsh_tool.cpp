@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 using netsh::Operation;
@@ -213,6 +220,43 @@ TEST(ResolvConf, WithoutNameServersTheLinesGoLastAndAnEmptyFileWorks) {
     EXPECT_EQ(netsh::RemoveLines("nameserver 192.0.2.53\n", {"nameserver 192.0.2.53"}), "");
     EXPECT_EQ(netsh::AddNameServerLines("#nameserver 1.1.1.1\nnameservers x\n", {"nameserver a"}),
               "#nameserver 1.1.1.1\nnameservers x\nnameserver a\n");
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ResolvConf, AFailedWriteLeavesTheOriginalContent) {
+    const std::string path = std::filesystem::temp_directory_path() /
+                             ("zt-resolv-" + std::to_string(::getpid()) + ".conf");
+    const std::string original = "search example.test\nnameserver 203.0.113.53\n";
+    ASSERT_EQ(netsh::WriteResolvConf(path, original), 0);
+    ASSERT_EQ(FileText(path), original);
+
+    // A file size limit makes the write stop part way, as a full disk would.
+    std::string large;
+    while (large.size() < 20000)
+        large += "nameserver 198.51.100.7\n";
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{8192, old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int error = netsh::WriteResolvConf(path, large);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_EQ(error, EFBIG);
+    const std::string after = FileText(path);
+    EXPECT_TRUE(after == original) << "the file holds " << after.size() << " bytes instead of "
+                                   << original.size() << ", beginning " << after.substr(0, 40);
+
+    // A successful write replaces the whole content, also by a shorter one.
+    ASSERT_EQ(netsh::WriteResolvConf(path, large), 0);
+    EXPECT_EQ(FileText(path), large);
+    ASSERT_EQ(netsh::WriteResolvConf(path, "nameserver 192.0.2.53\n"), 0);
+    EXPECT_EQ(FileText(path), "nameserver 192.0.2.53\n");
+    std::filesystem::remove(path);
 }
 
 } // namespace

@@ -90,23 +90,57 @@ int ReadResolvConf(const std::string& path, std::string& text) {
     return 0;
 }
 
-int WriteResolvConf(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
+namespace {
+
+int WriteAt(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t put = ::pwrite(fd, text.data() + done, text.size() - done, off_t(done));
         if (put < 0 && errno == EINTR)
             continue;
-        if (put <= 0) {
-            const int error = put < 0 ? errno : EIO;
+        if (put <= 0)
+            return put < 0 ? errno : EIO;
+        done += std::size_t(put);
+    }
+    return 0;
+}
+
+} // namespace
+
+int WriteResolvConf(const std::string& path, const std::string& text) {
+    // Not truncated first: a write that fails part way (a full disk, a size limit) puts the
+    // original content back, so the resolver never finds the file empty or cut short.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    std::string original;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, off_t(original.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
             ::close(fd);
             return error;
         }
-        done += std::size_t(put);
+        if (got == 0)
+            break;
+        original.append(buffer, std::size_t(got));
     }
-    return ::close(fd) == 0 ? 0 : errno;
+    int error = WriteAt(fd, text);
+    if (!error && ::ftruncate(fd, off_t(text.size())) != 0)
+        error = errno;
+    if (!error && ::fsync(fd) != 0 && errno != EINVAL)
+        error = errno;
+    if (error) {
+        // Within the space the file already had, so this does not fail for the same reason.
+        if (WriteAt(fd, original) == 0 && ::ftruncate(fd, off_t(original.size())) == 0)
+            ::fsync(fd);
+    }
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    return error;
 }
 
 } // namespace netsh

@@ -19,7 +19,9 @@ std::vector<std::string> NameServerLines(const std::vector<std::string>& servers
 // Reads the file (a missing file reads as empty); returns 0 or the system's error.
 int ReadResolvConf(const std::string& path, std::string& text);
 // Rewrites the file in place: inside a network namespace it is a bind mount, which cannot be
-// replaced by a rename. Returns 0 or the system's error.
+// replaced by a rename, and /etc/netns/NAME/resolv.conf is the source of such mounts, which a
+// rename would leave behind. On failure the original content is put back. Returns 0 or the
+// system's error.
 int WriteResolvConf(const std::string& path, const std::string& text);
 
 } // namespace netsh
