@@ -206,6 +206,64 @@ TEST_F(EngineScenario, TwoAdaptersEachKeepTheirOwnDefaultGateway) {
     EXPECT_TRUE(profile->IsActive());
 }
 
+// The tool records that DHCP is off before it touches the address, so a step that fails later
+// does not leave a lease and a client recorded that are gone.
+TEST_F(EngineScenario, AFailedStaticSwitchStillRecordsThatDhcpIsOff) {
+    // Two macvlans with one hardware address: the second cannot come up, the batch's last step.
+    const QString id = QString::number(::getpid() % 1000);
+    const QString lower = QStringLiteral("ztlow") + id, first = QStringLiteral("ztmv1") + id,
+                  second = QStringLiteral("ztmv2") + id;
+    struct Remove {
+        QString link;
+        ~Remove() { Ip({"link", "del", link}); }
+    } remove{lower};
+    ASSERT_TRUE(Ip({"link", "add", lower, "type", "veth", "peer", "name", lower + "p"})
+                    .trimmed()
+                    .isEmpty());
+    const QString made = Ip({"link", "add", "link", lower, "name", first, "type", "macvlan"});
+    if (made.contains(QLatin1String("Unknown device type")))
+        GTEST_SKIP() << "macvlan interfaces are not available here";
+    ASSERT_TRUE(made.trimmed().isEmpty()) << made.toStdString();
+    ASSERT_TRUE(
+        Ip({"link", "add", "link", lower, "name", second, "type", "macvlan"}).trimmed().isEmpty());
+    for (const QString& link : {first, second})
+        Ip({"link", "set", "dev", link, "address", "02:00:00:00:00:01"});
+    Ip({"link", "set", "dev", lower, "up"});
+    Ip({"link", "set", "dev", first, "up"});
+
+    // As a DHCP lease leaves it: a client (gone by now) and the lease's DNS server.
+    const std::string folder = os::NetshStateFolder();
+    const std::string name = second.toStdString();
+    os::NetshState state;
+    state.dhcp = true;
+    state.leaseBound = true;
+    state.dhcpClientPid = 999999;
+    state.dhcpDns = {"198.51.100.99"};
+    state.resolvLines = {"nameserver 198.51.100.99"};
+    ASSERT_EQ(os::WriteNetshState(folder, name, state), 0);
+    {
+        QFile resolv(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV"));
+        ASSERT_TRUE(resolv.open(QIODevice::Append));
+        resolv.write("nameserver 198.51.100.99\n");
+    }
+
+    const CommandResult result =
+        RunCommand(qEnvironmentVariable("ZENTRIO_SYSTEM_DIR") + QStringLiteral("/netsh"),
+                   {"interface", "ip", "set", "address", second, "static", "203.0.113.10",
+                    "255.255.255.0", "none"});
+    EXPECT_NE(result.exitCode, 0) << "the macvlan came up: " << result.output.toStdString();
+    os::NetshState after;
+    ASSERT_TRUE(os::ReadNetshState(folder, name, after));
+    EXPECT_FALSE(after.dhcp);
+    EXPECT_FALSE(after.leaseBound);
+    EXPECT_EQ(after.dhcpClientPid, 0);
+    EXPECT_TRUE(after.dhcpDns.empty());
+    EXPECT_TRUE(after.resolvLines.empty());
+    EXPECT_FALSE(ResolvConf().contains("nameserver 198.51.100.99\n")) << ResolvConf().toStdString();
+    EXPECT_TRUE(ResolvConf().contains("nameserver 203.0.113.53\n")) << "a foreign line was lost";
+    os::RemoveNetshState(folder, name);
+}
+
 TEST_F(EngineScenario, SwitchingOnAVanishedInterfaceRaisesTheToolsMessage) {
     const QString gone = QStringLiteral("ztgone%1").arg(::getpid() % 1000);
     // A veth pair inside this namespace: it needs no kernel module beyond the test's own.

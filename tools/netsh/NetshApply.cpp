@@ -64,6 +64,16 @@ void ApplyStaticAddress(const Command& command, const std::string& folder) {
     StateLock lock(folder);
     os::NetshState state = ReadState(folder, name);
     StopDhcpClient(state.dhcpClientPid, name);
+    const bool dnsByDhcp = state.staticDns.empty();
+    // Recorded before the address is touched: should a later step fail, the state must not
+    // go on claiming a lease and a client that are gone.
+    state.dhcp = false;
+    state.leaseBound = false;
+    state.dhcpClientPid = 0;
+    state.dhcpDns.clear();
+    if (dnsByDhcp)
+        SetResolvServers(state, {}); // the lease's servers are gone with the lease
+    WriteState(folder, name, state);
     std::vector<std::vector<std::string>> commands = {
         {"route", "flush", "dev", name},
         {"addr", "flush", "dev", name},
@@ -76,14 +86,6 @@ void ApplyStaticAddress(const Command& command, const std::string& folder) {
         commands.push_back({"route", "append", "default", "via", FormatAddress(*command.gateway),
                             "dev", name, "metric", std::to_string(command.metric)});
     RunIpBatch(commands);
-    const bool dnsByDhcp = state.staticDns.empty();
-    state.dhcp = false;
-    state.leaseBound = false;
-    state.dhcpClientPid = 0;
-    state.dhcpDns.clear();
-    if (dnsByDhcp)
-        SetResolvServers(state, {}); // the lease's servers are gone with the lease
-    WriteState(folder, name, state);
 }
 
 void ApplyDhcpAddress(const Command& command, const std::string& folder) {
