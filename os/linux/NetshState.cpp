@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,6 +123,32 @@ int WriteNetshState(const std::string& folder, const std::string& interfaceName,
         return error;
     }
     return 0;
+}
+
+bool DhcpClientAlive(int pid, const std::string& interfaceName) {
+    if (pid <= 0)
+        return false;
+    // A process that has ended (a zombie included) has no arguments left to read.
+    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
+    std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\0', start);
+        args.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    bool isClient = false, forInterface = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "udhcpc" || (arg.size() > 7 && arg.compare(arg.size() - 7, 7, "/udhcpc") == 0))
+            isClient = true;
+        if (arg == "-i" && i + 1 < args.size() && args[i + 1] == interfaceName)
+            forInterface = true;
+    }
+    return isClient && forInterface;
 }
 
 int RemoveNetshState(const std::string& folder, const std::string& interfaceName) {

@@ -24,6 +24,10 @@ bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
 // Writes the state through a temporary file and a rename; returns 0 or the system's error.
 int WriteNetshState(const std::string& folder, const std::string& interfaceName,
                     const NetshState& state);
+// Whether the process is the udhcpc started for the interface: one /proc read, no process is
+// started. The id alone proves nothing, as ids are reused.
+bool DhcpClientAlive(int pid, const std::string& interfaceName);
+
 // Removes the interface's state; returns 0 (also when there was none) or the system's error.
 int RemoveNetshState(const std::string& folder, const std::string& interfaceName);
 

@@ -210,6 +210,10 @@ std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder) {
         info.guid = GuidFor(HardwareAddress(socket.fd(), info.name), info.name);
         info.gateways = std::move(routes[info.name]);
         ReadNetshState(stateFolder, info.name, info.state);
+        // The state outlives its client when an adapter is unplugged and plugged in again: DHCP
+        // is on only while the recorded client still serves the interface.
+        if (info.state.dhcp && !DhcpClientAlive(info.state.dhcpClientPid, info.name))
+            info.state.dhcp = false;
         snapshot->byGuid[FoldKeyName(info.guid)] = i;
     }
     return snapshot;

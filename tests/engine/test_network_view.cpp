@@ -1,5 +1,6 @@
 // The live view read in this machine's own network namespace (nothing is changed here; the
 // namespace tests change interfaces and read the result back through the engine).
+#include "FakeDhcpClient.h"
 #include "os/OsError.h"
 #include "os/Process.h"
 #include "os/linux/NetworkView.h"
@@ -125,8 +126,11 @@ TEST_F(NetworkViewTest, InterfaceValuesMatchTheKernelAndTheToolState) {
     const std::string name =
         *connections->Open(guids[0] + "\\Connection", os::RegAccess::Read, os::RegView::Default)
              ->ReadString("Name");
+    FakeDhcpClient client(name);
+    ASSERT_GT(client.Pid(), 0);
     os::NetshState state;
     state.dhcp = true;
+    state.dhcpClientPid = client.Pid();
     state.staticDns = "198.51.100.7";
     state.dhcpDns = {"198.51.100.53"};
     ASSERT_EQ(os::WriteNetshState(folder.string(), name, state), 0);
@@ -150,6 +154,48 @@ TEST_F(NetworkViewTest, TheViewIsReadOnly) {
     auto key = interfaces->Open("", os::RegAccess::Read, os::RegView::Default);
     EXPECT_FALSE(key->Writable());
     EXPECT_THROW(key->WriteString("x", "y"), os::Error);
+}
+
+// A state file outlives its client (an adapter unplugged and plugged in again): DHCP shows as
+// on only while the recorded client serves the interface.
+TEST_F(NetworkViewTest, DhcpIsOnOnlyWhileTheRecordedClientServesTheInterface) {
+    const auto guids = ConnectionGuids();
+    if (guids.empty())
+        GTEST_SKIP() << "this namespace has no interface besides loopback";
+    const std::string name =
+        *connections->Open(guids[0] + "\\Connection", os::RegAccess::Read, os::RegView::Default)
+             ->ReadString("Name");
+    const auto read = [&](const os::NetshState& state) {
+        EXPECT_EQ(os::WriteNetshState(folder.string(), name, state), 0);
+        return interfaces->Open(guids[0], os::RegAccess::Read, os::RegView::Default);
+    };
+    FakeDhcpClient client(name), other("zt-not-" + name.substr(0, 7));
+    ASSERT_GT(client.Pid(), 0);
+    ASSERT_GT(other.Pid(), 0);
+    os::NetshState state;
+    state.dhcp = true;
+    state.leaseBound = true;
+    state.dhcpDns = {"198.51.100.53"};
+
+    state.dhcpClientPid = client.Pid();
+    auto key = read(state);
+    EXPECT_EQ(key->ReadDWord("EnableDHCP"), 1u);
+    EXPECT_EQ(key->ReadString("DhcpNameServer"), "198.51.100.53");
+
+    state.dhcpClientPid = 0;
+    key = read(state);
+    EXPECT_EQ(key->ReadDWord("EnableDHCP"), 0u) << "no client recorded";
+    EXPECT_EQ(key->ReadString("DhcpNameServer"), "");
+
+    state.dhcpClientPid = other.Pid();
+    EXPECT_EQ(read(state)->ReadDWord("EnableDHCP"), 0u) << "a client of another interface";
+
+    state.dhcpClientPid = ::getpid();
+    EXPECT_EQ(read(state)->ReadDWord("EnableDHCP"), 0u) << "a process that is no client";
+
+    state.dhcpClientPid = client.Pid();
+    client.Stop();
+    EXPECT_EQ(read(state)->ReadDWord("EnableDHCP"), 0u) << "the client has ended";
 }
 
 TEST(NetshStateFile, RoundTripsEveryField) {

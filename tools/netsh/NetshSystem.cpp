@@ -3,6 +3,7 @@
 #include "os/OsError.h"
 #include "os/Process.h"
 #include "os/System.h"
+#include "os/linux/NetshState.h"
 
 #include <cerrno>
 #include <chrono>
@@ -144,34 +145,8 @@ bool IsLoopback(const std::string& name) {
     return loopback;
 }
 
-bool DhcpClientAlive(int pid, const std::string& interfaceName) {
-    if (pid <= 0)
-        return false;
-    // The process id may have been reused: it must be udhcpc started for this interface.
-    std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
-    std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\0', start);
-        args.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    bool isClient = false, forInterface = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "udhcpc" || (arg.size() > 7 && arg.compare(arg.size() - 7, 7, "/udhcpc") == 0))
-            isClient = true;
-        if (arg == "-i" && i + 1 < args.size() && args[i + 1] == interfaceName)
-            forInterface = true;
-    }
-    return isClient && forInterface;
-}
-
 void StopDhcpClient(int pid, const std::string& interfaceName) {
-    if (!DhcpClientAlive(pid, interfaceName))
+    if (!os::DhcpClientAlive(pid, interfaceName))
         return;
     ::kill(pid, SIGTERM);
     for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) {

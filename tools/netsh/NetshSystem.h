@@ -38,7 +38,6 @@ bool IsLoopback(const std::string& name);
 
 // Ends the DHCP client with that process id when it is the udhcpc serving the interface.
 void StopDhcpClient(int pid, const std::string& interfaceName);
-bool DhcpClientAlive(int pid, const std::string& interfaceName);
 
 // Holds an exclusive lock on the state folder while alive.
 class StateLock {

@@ -1,0 +1,42 @@
+#pragma once
+// A process that looks like the udhcpc serving an interface (its arguments say so) and only
+// waits: the liveness checks read /proc, so no real client or interface change is needed.
+#include <csignal>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+class FakeDhcpClient {
+public:
+    explicit FakeDhcpClient(const std::string& interfaceName) {
+        // engine_test_child ignores the words it does not know and sleeps.
+        std::vector<std::string> args = {ENGINE_TEST_CHILD, "udhcpc", "sleep", "120000",
+                                         "-i",              interfaceName};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, ENGINE_TEST_CHILD, nullptr, nullptr, argv.data(), environ) != 0)
+            pid_ = 0;
+    }
+    ~FakeDhcpClient() { Stop(); }
+    FakeDhcpClient(const FakeDhcpClient&) = delete;
+    FakeDhcpClient& operator=(const FakeDhcpClient&) = delete;
+
+    int Pid() const { return pid_; }
+    // Ends and reaps it: afterwards its id names no process (until the id is reused).
+    void Stop() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        pid_ = 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+};
