@@ -73,6 +73,8 @@ bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
             state.leaseBound = value == "1";
         else if (key == "pid")
             state.dhcpClientPid = std::atoi(value.c_str());
+        else if (key == "starter")
+            state.dhcpStarter = std::atoi(value.c_str());
         else if (key == "dns")
             state.staticDns = value;
         else if (key == "dhcp_dns")
@@ -93,6 +95,7 @@ int WriteNetshState(const std::string& folder, const std::string& interfaceName,
     out << "dhcp=" << (state.dhcp ? 1 : 0) << "\n";
     out << "lease=" << (state.leaseBound ? 1 : 0) << "\n";
     out << "pid=" << state.dhcpClientPid << "\n";
+    out << "starter=" << state.dhcpStarter << "\n";
     out << "dns=" << state.staticDns << "\n";
     out << "dhcp_dns=";
     for (std::size_t i = 0; i < state.dhcpDns.size(); ++i)

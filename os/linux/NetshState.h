@@ -12,6 +12,7 @@ struct NetshState {
     bool dhcp = false;                    // the address comes from the DHCP client
     bool leaseBound = false;              // the DHCP client holds a lease
     int dhcpClientPid = 0;                // the DHCP client serving the interface, 0 for none
+    int dhcpStarter = 0;                  // the netsh process starting a client, 0 otherwise
     std::string staticDns;                // the static DNS server; empty means DNS by DHCP
     std::vector<std::string> dhcpDns;     // the DNS servers of the current lease
     std::vector<std::string> resolvLines; // the lines the tool added to resolv.conf

@@ -12,7 +12,8 @@ extern char** environ;
 
 class FakeDhcpClient {
 public:
-    explicit FakeDhcpClient(const std::string& interfaceName) {
+    // ignoreTerm: it ignores SIGTERM, as a client busy elsewhere does not answer it.
+    explicit FakeDhcpClient(const std::string& interfaceName, bool ignoreTerm = false) {
         // engine_test_child ignores the words it does not know and sleeps.
         std::vector<std::string> args = {ENGINE_TEST_CHILD, "udhcpc", "sleep", "120000",
                                          "-i",              interfaceName};
@@ -20,8 +21,12 @@ public:
         for (std::string& arg : args)
             argv.push_back(arg.data());
         argv.push_back(nullptr);
+        // An ignored signal stays ignored across exec.
+        const auto oldTerm = ignoreTerm ? std::signal(SIGTERM, SIG_IGN) : SIG_DFL;
         if (::posix_spawn(&pid_, ENGINE_TEST_CHILD, nullptr, nullptr, argv.data(), environ) != 0)
             pid_ = 0;
+        if (ignoreTerm)
+            std::signal(SIGTERM, oldTerm);
     }
     ~FakeDhcpClient() { Stop(); }
     FakeDhcpClient(const FakeDhcpClient&) = delete;

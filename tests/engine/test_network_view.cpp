@@ -205,6 +205,7 @@ TEST(NetshStateFile, RoundTripsEveryField) {
     state.dhcp = true;
     state.leaseBound = true;
     state.dhcpClientPid = 4321;
+    state.dhcpStarter = 8765;
     state.staticDns = "203.0.113.53";
     state.dhcpDns = {"198.51.100.1", "198.51.100.2"};
     state.resolvLines = {"nameserver 203.0.113.53"};
@@ -214,6 +215,7 @@ TEST(NetshStateFile, RoundTripsEveryField) {
     EXPECT_TRUE(read.dhcp);
     EXPECT_TRUE(read.leaseBound);
     EXPECT_EQ(read.dhcpClientPid, 4321);
+    EXPECT_EQ(read.dhcpStarter, 8765);
     EXPECT_EQ(read.staticDns, state.staticDns);
     EXPECT_EQ(read.dhcpDns, state.dhcpDns);
     EXPECT_EQ(read.resolvLines, state.resolvLines);

@@ -8,6 +8,7 @@
 #include "uIpProfiles.Impl.h"
 #include "uModuleManager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -29,6 +30,18 @@ QString Ip(const QStringList& args) {
 QString ResolvConf() {
     QFile file(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The udhcpc processes serving the interface.
+std::vector<int> DhcpClientsOf(const QString& link) {
+    std::vector<int> clients;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (number && os::DhcpClientAlive(pid, link.toStdString()))
+            clients.push_back(pid);
+    }
+    return clients;
 }
 
 ino_t Inode(const char* path) {
@@ -203,6 +216,48 @@ TEST_F(EngineScenario, TwoAdaptersEachKeepTheirOwnDefaultGateway) {
     EXPECT_FALSE(Ip({"-4", "route", "show", "default", "dev", Link()}).trimmed().isEmpty());
     adapters->Refresh();
     profile->SetAdapter(Find(Link()));
+    EXPECT_TRUE(profile->IsActive());
+}
+
+// udhcpc goes on in a process of its own after the lease: that one is recorded, and a switch
+// to a static address ends it, so it cannot bring its lease back later.
+TEST_F(EngineScenario, SwitchingFromDhcpToStaticLeavesNoClientBehind) {
+    profile->SetAutoIp(true);
+    profile->SetAutoDns(true);
+    profile->Switch();
+    os::NetshState state;
+    ASSERT_TRUE(os::ReadNetshState(os::NetshStateFolder(), Link().toStdString(), state));
+    EXPECT_TRUE(os::DhcpClientAlive(state.dhcpClientPid, Link().toStdString()))
+        << "recorded client " << state.dhcpClientPid;
+    EXPECT_EQ(DhcpClientsOf(Link()), std::vector<int>{state.dhcpClientPid});
+    EXPECT_TRUE(profile->IsActive());
+
+    Static(MakeIp(192, 0, 2, 10), MakeIp(0, 0, 0, 0), true);
+    profile->Switch();
+    EXPECT_TRUE(DhcpClientsOf(Link()).empty()) << "a DHCP client still serves the interface";
+    EXPECT_TRUE(profile->IsActive());
+}
+
+// A client the tool no longer records (left over from an earlier DHCP mode) gets a lease: it
+// must neither change the static address nor go on running.
+TEST_F(EngineScenario, AClientThatNoLongerOwnsTheInterfaceCannotApplyItsLease) {
+    Static(MakeIp(192, 0, 2, 10), MakeIp(0, 0, 0, 0), true);
+    profile->Switch();
+    ASSERT_TRUE(DhcpClientsOf(Link()).empty());
+    const QString udhcpc =
+        QStandardPaths::findExecutable(QStringLiteral("udhcpc"), {"/usr/sbin", "/sbin", "/bin"});
+    ASSERT_FALSE(udhcpc.isEmpty());
+    // In the foreground, ending after its lease (-q) should nobody end it before.
+    const CommandResult result =
+        RunCommand(udhcpc, {"-f", "-q", "-n", "-t", "4", "-T", "1", "-i", Link(), "-s",
+                            qEnvironmentVariable("ZENTRIO_SYSTEM_DIR") + "/netsh-dhcp-script"});
+    EXPECT_NE(result.output.indexOf(QLatin1String("does not serve the interface")), -1)
+        << result.output.toStdString();
+    const QString addresses = Ip({"-4", "-o", "addr", "show", "dev", Link()});
+    EXPECT_TRUE(addresses.contains("inet 192.0.2.10/24")) << addresses.toStdString();
+    EXPECT_FALSE(addresses.contains(QRegularExpression("inet 192\\.0\\.2\\.1[0-4][0-9]/")))
+        << "the lease was applied: " << addresses.toStdString();
+    EXPECT_TRUE(DhcpClientsOf(Link()).empty());
     EXPECT_TRUE(profile->IsActive());
 }
 

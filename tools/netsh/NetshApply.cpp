@@ -4,10 +4,11 @@
 #include "ResolvConf.h"
 #include "os/linux/NetworkView.h"
 
+#include <csignal>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 
 namespace netsh {
 
@@ -102,24 +103,31 @@ void ApplyDhcpAddress(const Command& command, const std::string& folder) {
         os::NetshState starting = before;
         starting.leaseBound = false; // the client's first "deconfig" must not clear anything
         starting.dhcpClientPid = 0;
+        starting.dhcpStarter = ::getpid(); // lets the events of the client started here through
         WriteState(folder, name, starting);
     }
     const std::string pidFile = folder + "/." + name + ".udhcpc.pid";
+    ::unlink(pidFile.c_str());
     std::vector<std::string> command_line = client;
     for (const char* arg : {"-i", name.c_str(), "-s", script.c_str(), "-p", pidFile.c_str(), "-t",
                             "4", "-T", "1", "-n"})
         command_line.push_back(arg);
     const RunResult result = RunProgram(command_line, 30000);
+    // With a lease, the client went on in the background; find that process before it is
+    // recorded, outside the lock (its events need it).
+    const int clientPid = result.exitCode == 0 ? WaitForDhcpClient(pidFile, name) : 0;
     StateLock lock(folder);
     os::NetshState state = ReadState(folder, name);
+    state.dhcpStarter = 0;
     if (result.exitCode != 0 || !state.leaseBound) {
+        StopDhcpClient(clientPid, name);
         before.dhcpClientPid = 0;
+        before.dhcpStarter = 0;
         before.leaseBound = false;
         WriteState(folder, name, before);
         throw Failure{"No DHCP server answered on the interface " + Quoted(name) + "."};
     }
-    std::ifstream pid(pidFile);
-    pid >> state.dhcpClientPid;
+    state.dhcpClientPid = clientPid;
     state.dhcp = true;
     if (state.staticDns.empty())
         SetResolvServers(state, DhcpServers(state));
@@ -184,12 +192,41 @@ void Apply(const Command& command) {
     }
 }
 
-void HandleLeaseEvent(const std::string& event, const std::map<std::string, std::string>& env) {
+bool ClientOwnsInterface(const os::NetshState& state, int client, int clientParent) {
+    if (state.dhcpStarter > 0 && clientParent == state.dhcpStarter)
+        return true;
+    if (!state.dhcp)
+        return false;
+    return state.dhcpClientPid <= 0 || state.dhcpClientPid == client;
+}
+
+namespace {
+
+// Under the state lock: ends a client that does not own the interface (throws), else returns
+// the state. The client is busy with this event program, so it is only asked to end: it does
+// when the program has ended.
+os::NetshState OwnedState(const std::string& folder, const std::string& name, int client,
+                          int clientParent) {
+    os::NetshState state = ReadState(folder, name);
+    if (ClientOwnsInterface(state, client, clientParent))
+        return state;
+    if (os::DhcpClientAlive(client, name))
+        ::kill(client, SIGTERM);
+    throw Failure{"The DHCP client " + std::to_string(client) +
+                  " does not serve the interface " + Quoted(name) + " any more."};
+}
+
+} // namespace
+
+void HandleLeaseEvent(const std::string& event, const std::map<std::string, std::string>& env,
+                      int client) {
     const std::string name = Value(env, "interface");
     if (!CheckInterfaceName(name).empty())
         throw Failure{"The DHCP client named no usable interface."};
     CheckInterface(name);
     const std::string folder = os::NetshStateFolder();
+    // Read before the lock is waited for: the client's parent is the tool only while it starts.
+    const int clientParent = ParentProcess(client);
     if (event == "bound" || event == "renew") {
         const auto address = ParseAddress(Value(env, "ip"));
         const auto mask = ParseAddress(Value(env, "subnet"));
@@ -204,7 +241,7 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
         const std::vector<std::string> routers = Formatted(routerList);
         const std::vector<std::string> servers = Formatted(serverList);
         StateLock lock(folder);
-        os::NetshState state = ReadState(folder, name);
+        os::NetshState state = OwnedState(folder, name, client, clientParent);
         if (event == "bound")
             RunIpBatch({{"route", "flush", "dev", name},
                         {"addr", "flush", "dev", name},
@@ -234,7 +271,7 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
             throw *routeFailure;
     } else if (event == "deconfig") {
         StateLock lock(folder);
-        os::NetshState state = ReadState(folder, name);
+        os::NetshState state = OwnedState(folder, name, client, clientParent);
         if (!state.leaseBound)
             return; // the client's start: nothing of a lease to take back
         RunIpBatch({{"route", "flush", "dev", name}, {"addr", "flush", "dev", name}});
@@ -243,8 +280,12 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
         if (state.staticDns.empty())
             SetResolvServers(state, {});
         WriteState(folder, name, state);
+    } else {
+        // "leasefail" and "nak" change nothing (the client keeps trying), unless the client is
+        // a stale one, which is ended.
+        StateLock lock(folder);
+        OwnedState(folder, name, client, clientParent);
     }
-    // "leasefail" and "nak" change nothing: the client keeps trying.
 }
 
 } // namespace netsh

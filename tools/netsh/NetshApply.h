@@ -1,6 +1,7 @@
 #pragma once
 // Carries out a checked command on the system, and the DHCP client's lease events.
 #include "NetshCommand.h"
+#include "os/linux/NetshState.h"
 
 #include <map>
 #include <string>
@@ -12,7 +13,15 @@ namespace netsh {
 void Apply(const Command& command);
 
 // A lease event of udhcpc ("bound", "renew", "deconfig", "leasefail", "nak") with the values
-// it passes in its environment (interface, ip, subnet, router, dns).
-void HandleLeaseEvent(const std::string& event, const std::map<std::string, std::string>& env);
+// it passes in its environment (interface, ip, subnet, router, dns); client is the udhcpc
+// process that reports it (the event program's parent). An event of a client that does not
+// own the interface changes nothing, and that client is ended.
+void HandleLeaseEvent(const std::string& event, const std::map<std::string, std::string>& env,
+                      int client);
+
+// Whether the client (whose parent is clientParent) owns the interface with this state: the
+// client the tool is starting, or the recorded one while the interface is in DHCP mode (any
+// client when none could be recorded).
+bool ClientOwnsInterface(const os::NetshState& state, int client, int clientParent);
 
 } // namespace netsh

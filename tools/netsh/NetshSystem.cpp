@@ -12,7 +12,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <ifaddrs.h>
+#include <iterator>
 #include <net/if.h>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -145,18 +147,68 @@ bool IsLoopback(const std::string& name) {
     return loopback;
 }
 
+namespace {
+
+// Whether the process has ended: gone, or a zombie (a child of ours waiting to be reaped).
+bool Ended(int pid) {
+    if (::kill(pid, 0) != 0)
+        return true;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')'); // the command name may hold blanks and parentheses
+    return close == std::string::npos || text.compare(close, 3, ") Z") == 0;
+}
+
+bool WaitUntilEnded(int pid, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+        if (Ended(pid))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Ended(pid);
+}
+
+} // namespace
+
 void StopDhcpClient(int pid, const std::string& interfaceName) {
     if (!os::DhcpClientAlive(pid, interfaceName))
         return;
     ::kill(pid, SIGTERM);
-    for (int i = 0; i < 200 && ::kill(pid, 0) == 0; ++i) {
-        // A child of ours is reaped; otherwise wait for its /proc entry to show it gone.
-        std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
-        std::string pidText, comm, state;
-        if (!(status >> pidText >> comm >> state) || state == "Z")
-            break;
+    // A client busy with its event program (which may be waiting for the state lock held by
+    // the caller) does not handle the request until that program ends.
+    if (WaitUntilEnded(pid, 2000))
+        return;
+    if (os::DhcpClientAlive(pid, interfaceName)) {
+        ::kill(pid, SIGKILL);
+        WaitUntilEnded(pid, 1000);
+    }
+}
+
+int WaitForDhcpClient(const std::string& pidFile, const std::string& interfaceName,
+                      int timeoutMs) {
+    for (int waited = 0;; waited += 10) {
+        std::ifstream file(pidFile);
+        int pid = 0;
+        if (file >> pid && os::DhcpClientAlive(pid, interfaceName))
+            return pid;
+        if (waited >= timeoutMs)
+            return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+int ParentProcess(int pid) {
+    if (pid <= 0)
+        return 0;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(status)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(close + 1));
+    std::string state;
+    int parent = 0;
+    return fields >> state >> parent ? parent : 0;
 }
 
 StateLock::StateLock(const std::string& folder) {

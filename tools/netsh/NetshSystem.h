@@ -36,8 +36,17 @@ void RunIpBatch(const std::vector<std::vector<std::string>>& commands);
 bool InterfaceExists(const std::string& name);
 bool IsLoopback(const std::string& name);
 
-// Ends the DHCP client with that process id when it is the udhcpc serving the interface.
+// Ends the DHCP client with that process id when it is the udhcpc serving the interface: asks
+// it to end, and kills it when it has not ended after two seconds.
 void StopDhcpClient(int pid, const std::string& interfaceName);
+// The udhcpc serving the interface as its pid file names it, 0 when the file names none within
+// timeoutMs. The file is read until it names a live client: udhcpc writes it at its start and
+// again from the process it continues in after going to the background, a moment after the
+// process the tool started has ended.
+int WaitForDhcpClient(const std::string& pidFile, const std::string& interfaceName,
+                      int timeoutMs = 1000);
+// The parent of the process, 0 when it is not known.
+int ParentProcess(int pid);
 
 // Holds an exclusive lock on the state folder while alive.
 class StateLock {

@@ -9,6 +9,7 @@
 #include <exception>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
         if (const char* value = std::getenv(key))
             env[key] = value;
     try {
-        netsh::HandleLeaseEvent(argv[1], env);
+        netsh::HandleLeaseEvent(argv[1], env, int(::getppid())); // udhcpc is the parent
     } catch (const netsh::Failure& failure) {
         std::fprintf(stderr, "%s\n", failure.message.c_str());
         return 1;
