@@ -23,6 +23,7 @@
 #include <netpacket/packet.h>
 #include <sstream>
 #include <poll.h>
+#include <set>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -68,9 +69,9 @@ private:
     int fd_;
 };
 
-// The six bytes of the permanent hardware address, or of the current one; empty when the
-// interface has neither (or they are not Ethernet-sized).
-std::string HardwareAddress(int fd, const std::string& name) {
+// The six bytes of the permanent hardware address, empty when the interface has none (VLANs,
+// bridges, bonds and veth pairs have none, and may carry another interface's current one).
+std::string PermanentAddress(int fd, const std::string& name) {
     if (fd < 0 || name.size() >= IFNAMSIZ)
         return {};
     // struct ethtool_perm_addr followed by room for the kernel's largest hardware address.
@@ -86,6 +87,13 @@ std::string HardwareAddress(int fd, const std::string& name) {
     const unsigned char* permanent = buffer + sizeof(ethtool_perm_addr);
     if (::ioctl(fd, SIOCETHTOOL, &request) == 0 && perm->size == 6 && !AllZero(permanent, 6))
         return Hex(permanent, 6);
+    return {};
+}
+
+// The six bytes of the current hardware address, empty when there is none.
+std::string CurrentAddress(int fd, const std::string& name) {
+    if (fd < 0 || name.size() >= IFNAMSIZ)
+        return {};
     ifreq current{};
     std::memcpy(current.ifr_name, name.c_str(), name.size());
     if (::ioctl(fd, SIOCGIFHWADDR, &current) == 0) {
@@ -96,26 +104,86 @@ std::string HardwareAddress(int fd, const std::string& name) {
     return {};
 }
 
-std::string GuidFor(const std::string& hardware, const std::string& name) {
-    if (!hardware.empty())
-        return "{5A454E54-4D41-4300-8000-" + hardware + "}";
-    // FNV-1a over the name, folded to 48 bits.
+// FNV-1a, folded to 48 bits, as twelve hex digits.
+std::string Hash48(const std::string& text) {
     std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const unsigned char ch : name) {
+    for (const unsigned char ch : text) {
         hash ^= ch;
         hash *= 0x100000001b3ULL;
     }
     unsigned char bytes[6];
     for (int i = 0; i < 6; ++i)
         bytes[i] = static_cast<unsigned char>((hash ^ (hash >> 48)) >> (8 * (5 - i)));
-    return "{5A454E54-4E41-4D45-8000-" + Hex(bytes, 6) + "}";
+    return Hex(bytes, 6);
+}
+
+std::string NameGuid(const std::string& name, unsigned salt) {
+    return "{5A454E54-4E41-4D45-8000-" +
+           Hash48(salt ? name + "#" + std::to_string(salt) : name) + "}";
+}
+
+// An interface's own GUID, before collisions are resolved.
+std::string GuidFor(const InterfaceIdentity& identity) {
+    if (!identity.permanentAddress.empty())
+        return "{5A454E54-4D41-4300-8000-" + identity.permanentAddress + "}";
+    // The current address alone may be another interface's (a VLAN's is its parent's, a
+    // bridge's one of its ports'); with the name it is still stable across refreshes.
+    if (!identity.currentAddress.empty())
+        return "{5A454E54-4D41-4E4D-8000-" +
+               Hash48(identity.currentAddress + "/" + identity.name) + "}";
+    return NameGuid(identity.name, 0);
+}
+
+std::vector<InterfaceIdentity> Identities(const std::vector<std::string>& names) {
+    Socket socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    std::vector<InterfaceIdentity> identities;
+    for (const std::string& name : names)
+        identities.push_back(
+            {name, PermanentAddress(socket.fd(), name), CurrentAddress(socket.fd(), name)});
+    return identities;
+}
+
+// The non-loopback interfaces, in the kernel's order.
+std::vector<std::string> InterfaceNames(const ifaddrs* list) {
+    std::vector<std::string> names;
+    for (const ifaddrs* item = list; item; item = item->ifa_next) {
+        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_PACKET)
+            continue;
+        if ((item->ifa_flags & IFF_LOOPBACK) ||
+            std::find(names.begin(), names.end(), item->ifa_name) != names.end())
+            continue;
+        names.push_back(item->ifa_name);
+    }
+    return names;
 }
 
 } // namespace
 
+std::vector<std::string> ConnectionGuids(const std::vector<InterfaceIdentity>& interfaces) {
+    std::vector<std::string> guids;
+    std::set<std::string> taken; // folded
+    for (const InterfaceIdentity& identity : interfaces) {
+        std::string guid = GuidFor(identity);
+        // Two interfaces with one permanent address (or, unlikely, one hash): the later one
+        // takes a GUID of its name, so that neither hides the other.
+        for (unsigned salt = 0; taken.count(FoldKeyName(guid)); ++salt)
+            guid = NameGuid(identity.name, salt);
+        taken.insert(FoldKeyName(guid));
+        guids.push_back(std::move(guid));
+    }
+    return guids;
+}
+
 std::string ConnectionGuid(const std::string& interfaceName) {
-    Socket socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    return GuidFor(HardwareAddress(socket.fd(), interfaceName), interfaceName);
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return GuidFor(Identities({interfaceName}).front());
+    const std::vector<std::string> names = InterfaceNames(list);
+    ::freeifaddrs(list);
+    const auto at = std::find(names.begin(), names.end(), interfaceName);
+    if (at == names.end())
+        return GuidFor(Identities({interfaceName}).front());
+    return ConnectionGuids(Identities(names))[std::size_t(at - names.begin())];
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,14 +249,11 @@ std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder) {
         throw Error(errno, "Reading the network interfaces failed");
     std::map<std::string, std::size_t> byName;
     // Links first (every interface has one), in the kernel's order.
-    for (const ifaddrs* item = list; item; item = item->ifa_next) {
-        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_PACKET)
-            continue;
-        if ((item->ifa_flags & IFF_LOOPBACK) || byName.count(item->ifa_name))
-            continue;
-        byName[item->ifa_name] = snapshot->interfaces.size();
+    const std::vector<std::string> names = InterfaceNames(list);
+    for (const std::string& name : names) {
+        byName[name] = snapshot->interfaces.size();
         InterfaceInfo info;
-        info.name = item->ifa_name;
+        info.name = name;
         snapshot->interfaces.push_back(std::move(info));
     }
     for (const ifaddrs* item = list; item; item = item->ifa_next) {
@@ -204,10 +269,10 @@ std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder) {
     ::freeifaddrs(list);
 
     auto routes = DefaultRoutes();
-    Socket socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const std::vector<std::string> guids = ConnectionGuids(Identities(names));
     for (std::size_t i = 0; i < snapshot->interfaces.size(); ++i) {
         InterfaceInfo& info = snapshot->interfaces[i];
-        info.guid = GuidFor(HardwareAddress(socket.fd(), info.name), info.name);
+        info.guid = guids[i];
         info.gateways = std::move(routes[info.name]);
         ReadNetshState(stateFolder, info.name, info.state);
         // The state outlives its client when an adapter is unplugged and plugged in again: DHCP

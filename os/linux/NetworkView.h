@@ -21,8 +21,22 @@ inline constexpr const char* kNetworkConnectionsKey =
 inline constexpr const char* kTcpipInterfacesKey =
     "SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters\\Interfaces";
 
-// The connection GUID of an interface, in braces and upper case: from its permanent hardware
-// address, else its current one, else (interfaces without one, such as tunnels) from its name.
+// What an interface's connection GUID is derived from (addresses as twelve hex digits, empty
+// when the interface has none).
+struct InterfaceIdentity {
+    std::string name;
+    std::string permanentAddress;
+    std::string currentAddress;
+};
+
+// The connection GUIDs of the interfaces, in braces and upper case, one per interface and all
+// different: from the permanent hardware address alone when there is one, else from the
+// current one together with the name (VLANs and bridges share another interface's current
+// address), else (tunnels) from the name. Should one be taken already, the later interface's
+// comes from its name.
+std::vector<std::string> ConnectionGuids(const std::vector<InterfaceIdentity>& interfaces);
+
+// The connection GUID of an interface among the present ones, as the view lists it.
 std::string ConnectionGuid(const std::string& interfaceName);
 
 // The two read-only views, sharing one snapshot of the kernel's state. The snapshot is taken

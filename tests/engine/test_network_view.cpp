@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <regex>
 #include <set>
 #include <unistd.h>
 
@@ -196,6 +197,33 @@ TEST_F(NetworkViewTest, DhcpIsOnOnlyWhileTheRecordedClientServesTheInterface) {
     state.dhcpClientPid = client.Pid();
     client.Stop();
     EXPECT_EQ(read(state)->ReadDWord("EnableDHCP"), 0u) << "the client has ended";
+}
+
+TEST(ConnectionGuids, EveryInterfaceGetsADifferentStableGuid) {
+    const std::vector<os::InterfaceIdentity> interfaces = {
+        {"eth0", "001122334455", "001122334455"},
+        {"eth0.5", "", "001122334455"},   // a VLAN: its parent's current address
+        {"br0", "", "0A1122334466"},      // a bridge: one of its ports' current address
+        {"veth1", "", "0A1122334466"},    // that port
+        {"tun0", "", ""},                 // no hardware address
+        {"eth1", "001122334455", "020000000001"}, // a second card with the same permanent one
+    };
+    const std::vector<std::string> guids = os::ConnectionGuids(interfaces);
+    ASSERT_EQ(guids.size(), interfaces.size());
+    EXPECT_EQ(std::set<std::string>(guids.begin(), guids.end()).size(), guids.size())
+        << testing::PrintToString(guids);
+    // A permanent address alone decides, so a card keeps its GUID under another name.
+    EXPECT_EQ(guids[0], "{5A454E54-4D41-4300-8000-001122334455}");
+    EXPECT_EQ(os::ConnectionGuids({{"eth9", "001122334455", "0A0000000009"}}).front(), guids[0]);
+    // Without one the name takes part: the same address under two names gives two GUIDs.
+    EXPECT_NE(guids[2], guids[3]);
+    EXPECT_EQ(os::ConnectionGuids({{"br0", "", "0A1122334466"}}).front(), guids[2]);
+    // The same interfaces give the same GUIDs again.
+    EXPECT_EQ(os::ConnectionGuids(interfaces), guids);
+    for (const std::string& guid : guids)
+        EXPECT_TRUE(std::regex_match(
+            guid, std::regex("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}")))
+            << guid;
 }
 
 TEST(NetshStateFile, RoundTripsEveryField) {

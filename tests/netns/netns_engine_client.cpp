@@ -261,6 +261,52 @@ TEST_F(EngineScenario, AClientThatNoLongerOwnsTheInterfaceCannotApplyItsLease) {
     EXPECT_TRUE(profile->IsActive());
 }
 
+// Interfaces without a permanent hardware address share another's current one: a bridge takes
+// its port's. Both are listed, each under a GUID of its own.
+TEST_F(EngineScenario, ABridgeAndItsPortAreListedUnderGuidsOfTheirOwn) {
+    const QString id = QString::number(::getpid() % 1000);
+    const QString port = QStringLiteral("ztport") + id, bridge = QStringLiteral("ztbr") + id;
+    struct Remove {
+        QStringList links;
+        ~Remove() {
+            for (const QString& link : links)
+                Ip({"link", "del", link});
+        }
+    } remove{{bridge, port}};
+    ASSERT_TRUE(
+        Ip({"link", "add", port, "type", "veth", "peer", "name", port + "p"}).trimmed().isEmpty());
+    const QString made = Ip({"link", "add", bridge, "type", "bridge"});
+    ASSERT_TRUE(made.trimmed().isEmpty()) << made.toStdString();
+    ASSERT_TRUE(Ip({"link", "set", "dev", port, "master", bridge}).trimmed().isEmpty());
+    const auto macOf = [](const QString& link) {
+        const QString text = Ip({"-o", "link", "show", "dev", link});
+        return QRegularExpression("link/ether (\\S+)").match(text).captured(1);
+    };
+    ASSERT_EQ(macOf(bridge), macOf(port)) << "the bridge did not take its port's address";
+
+    adapters->Refresh();
+    TIpAdapter* bridgeAdapter = Find(bridge);
+    TIpAdapter* portAdapter = Find(port);
+    ASSERT_NE(bridgeAdapter, nullptr) << "the bridge is hidden";
+    ASSERT_NE(portAdapter, nullptr) << "the port is hidden";
+    EXPECT_NE(bridgeAdapter->GUID(), portAdapter->GUID());
+    const QString bridgeGuid = bridgeAdapter->GUID();
+    adapters->Refresh();
+    ASSERT_NE(Find(bridge), nullptr);
+    EXPECT_EQ(Find(bridge)->GUID(), bridgeGuid) << "the GUID changed with a refresh";
+    TRegistryEx registry(os::SystemRegistry());
+    for (TIpAdapter* adapter : {Find(bridge), Find(port)}) {
+        ASSERT_TRUE(registry.OpenKeyReadOnly(QString::fromLatin1(os::kNetworkConnectionsKey) +
+                                             "\\" + adapter->GUID() + "\\Connection"));
+        EXPECT_EQ(registry.ReadString("Name"), adapter->Name());
+    }
+    // Each adapter is listed once.
+    QStringList guids;
+    for (int i = 0; i < adapters->Count(); ++i)
+        guids << adapters->Items(i)->GUID();
+    EXPECT_EQ(guids.removeDuplicates(), 0) << guids.join(' ').toStdString();
+}
+
 // The tool records that DHCP is off before it touches the address, so a step that fails later
 // does not leave a lease and a client recorded that are gone.
 TEST_F(EngineScenario, AFailedStaticSwitchStillRecordsThatDhcpIsOff) {
