@@ -118,8 +118,8 @@ std::string Hash48(const std::string& text) {
 }
 
 std::string NameGuid(const std::string& name, unsigned salt) {
-    return "{5A454E54-4E41-4D45-8000-" +
-           Hash48(salt ? name + "#" + std::to_string(salt) : name) + "}";
+    return "{5A454E54-4E41-4D45-8000-" + Hash48(salt ? name + "#" + std::to_string(salt) : name) +
+           "}";
 }
 
 // An interface's own GUID, before collisions are resolved.
@@ -129,8 +129,8 @@ std::string GuidFor(const InterfaceIdentity& identity) {
     // The current address alone may be another interface's (a VLAN's is its parent's, a
     // bridge's one of its ports'); with the name it is still stable across refreshes.
     if (!identity.currentAddress.empty())
-        return "{5A454E54-4D41-4E4D-8000-" +
-               Hash48(identity.currentAddress + "/" + identity.name) + "}";
+        return "{5A454E54-4D41-4E4D-8000-" + Hash48(identity.currentAddress + "/" + identity.name) +
+               "}";
     return NameGuid(identity.name, 0);
 }
 

@@ -15,8 +15,8 @@ public:
     // ignoreTerm: it ignores SIGTERM, as a client busy elsewhere does not answer it.
     explicit FakeDhcpClient(const std::string& interfaceName, bool ignoreTerm = false) {
         // engine_test_child ignores the words it does not know and sleeps.
-        std::vector<std::string> args = {ENGINE_TEST_CHILD, "udhcpc", "sleep", "120000",
-                                         "-i",              interfaceName};
+        std::vector<std::string> args = {ENGINE_TEST_CHILD, "udhcpc", "sleep",
+                                         "120000",          "-i",     interfaceName};
         std::vector<char*> argv;
         for (std::string& arg : args)
             argv.push_back(arg.data());

@@ -44,8 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnerCase{"static, with a client still recorded", false, 500, 0, 500, 1, false},
                     OwnerCase{"the client the tool starts", false, 0, 700, 600, 700, true},
                     OwnerCase{"another client while one starts", false, 0, 700, 600, 1, false},
-                    OwnerCase{"the client started, the old one recorded", true, 500, 700, 600,
-                              700, true},
+                    OwnerCase{"the client started, the old one recorded", true, 500, 700, 600, 700,
+                              true},
                     OwnerCase{"DHCP without a recorded client", true, 0, 0, 600, 1, true}));
 
 class DhcpClientProcessTest : public testing::Test {

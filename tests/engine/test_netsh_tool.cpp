@@ -163,7 +163,8 @@ TEST_P(NetshLeaseTest, LeaseValuesGetTheStaticFormsChecks) {
         routers.push_back(parse(router));
     for (const char* server : c.servers)
         servers.push_back(parse(server));
-    const std::string problem = netsh::CheckLease(parse(c.address), parse(c.mask), routers, servers);
+    const std::string problem =
+        netsh::CheckLease(parse(c.address), parse(c.mask), routers, servers);
     if (!c.problem)
         EXPECT_EQ(problem, "") << c.address;
     else

@@ -202,10 +202,10 @@ TEST_F(NetworkViewTest, DhcpIsOnOnlyWhileTheRecordedClientServesTheInterface) {
 TEST(ConnectionGuids, EveryInterfaceGetsADifferentStableGuid) {
     const std::vector<os::InterfaceIdentity> interfaces = {
         {"eth0", "001122334455", "001122334455"},
-        {"eth0.5", "", "001122334455"},   // a VLAN: its parent's current address
-        {"br0", "", "0A1122334466"},      // a bridge: one of its ports' current address
-        {"veth1", "", "0A1122334466"},    // that port
-        {"tun0", "", ""},                 // no hardware address
+        {"eth0.5", "", "001122334455"},           // a VLAN: its parent's current address
+        {"br0", "", "0A1122334466"},              // a bridge: one of its ports' current address
+        {"veth1", "", "0A1122334466"},            // that port
+        {"tun0", "", ""},                         // no hardware address
         {"eth1", "001122334455", "020000000001"}, // a second card with the same permanent one
     };
     const std::vector<std::string> guids = os::ConnectionGuids(interfaces);

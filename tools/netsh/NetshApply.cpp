@@ -212,8 +212,8 @@ os::NetshState OwnedState(const std::string& folder, const std::string& name, in
         return state;
     if (os::DhcpClientAlive(client, name))
         ::kill(client, SIGTERM);
-    throw Failure{"The DHCP client " + std::to_string(client) +
-                  " does not serve the interface " + Quoted(name) + " any more."};
+    throw Failure{"The DHCP client " + std::to_string(client) + " does not serve the interface " +
+                  Quoted(name) + " any more."};
 }
 
 } // namespace
@@ -233,8 +233,7 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
         if (!address || !mask || !PrefixOf(*mask) || *PrefixOf(*mask) == 0)
             throw Failure{"The DHCP server sent an invalid address or mask."};
         const std::vector<std::uint32_t> routerList = AddressList(Value(env, "router"), "router");
-        const std::vector<std::uint32_t> serverList =
-            AddressList(Value(env, "dns"), "DNS server");
+        const std::vector<std::uint32_t> serverList = AddressList(Value(env, "dns"), "DNS server");
         if (const std::string problem = CheckLease(*address, *mask, routerList, serverList);
             !problem.empty())
             throw Failure{problem};

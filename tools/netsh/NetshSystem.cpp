@@ -184,8 +184,7 @@ void StopDhcpClient(int pid, const std::string& interfaceName) {
     }
 }
 
-int WaitForDhcpClient(const std::string& pidFile, const std::string& interfaceName,
-                      int timeoutMs) {
+int WaitForDhcpClient(const std::string& pidFile, const std::string& interfaceName, int timeoutMs) {
     for (int waited = 0;; waited += 10) {
         std::ifstream file(pidFile);
         int pid = 0;
