@@ -1,10 +1,14 @@
 #pragma once
 // A process that looks like the udhcpc serving an interface (its arguments say so) and only
 // waits: the liveness checks read /proc, so no real client or interface change is needed.
+#include <chrono>
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +31,9 @@ public:
             pid_ = 0;
         if (ignoreTerm)
             std::signal(SIGTERM, oldTerm);
+        // The spawn returns a moment before the new program's arguments show in /proc.
+        for (int i = 0; i < 500 && pid_ > 0 && Arguments().find("udhcpc") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ~FakeDhcpClient() { Stop(); }
     FakeDhcpClient(const FakeDhcpClient&) = delete;
@@ -43,5 +50,10 @@ public:
     }
 
 private:
+    std::string Arguments() const {
+        std::ifstream in("/proc/" + std::to_string(pid_) + "/cmdline");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     pid_t pid_ = 0;
 };
