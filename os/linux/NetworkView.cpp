@@ -487,6 +487,8 @@ std::vector<std::string> Guids(const Snapshot& snapshot) {
     return guids;
 }
 
+using Values = std::vector<std::pair<std::string, RegValue>>;
+
 class ReadOnlyTree : public RegistryTree {
 public:
     explicit ReadOnlyTree(std::shared_ptr<NetworkView::Shared> shared)
@@ -496,7 +498,11 @@ public:
                                       RegView view) override {
         if (access != RegAccess::Read)
             throw Error(EACCES, "The network view is read-only");
-        return OpenKey(SplitKeyPath(path), view);
+        const std::vector<std::string> parts = SplitKeyPath(path);
+        const auto snapshot = shared_->Current();
+        if (parts.empty()) // the mount point: one subkey per connection, named by its GUID
+            return std::make_unique<ViewKey>(view, Guids(*snapshot), Values{});
+        return OpenConnection(*snapshot, parts[0], {parts.begin() + 1, parts.end()}, view);
     }
     std::unique_ptr<RegistryKey> Create(const std::string&, RegView) override {
         throw Error(EACCES, "The network view is read-only");
@@ -506,8 +512,11 @@ public:
     }
 
 protected:
-    virtual std::unique_ptr<RegistryKey> OpenKey(const std::vector<std::string>& parts,
-                                                 RegView view) = 0;
+    // The key of the connection AGuid, or the key ABelow names under it.
+    virtual std::unique_ptr<RegistryKey> OpenConnection(const Snapshot& snapshot,
+                                                        const std::string& guid,
+                                                        const std::vector<std::string>& below,
+                                                        RegView view) = 0;
     std::shared_ptr<NetworkView::Shared> shared_;
 };
 
@@ -516,24 +525,21 @@ public:
     using ReadOnlyTree::ReadOnlyTree;
 
 protected:
-    std::unique_ptr<RegistryKey> OpenKey(const std::vector<std::string>& parts,
-                                         RegView view) override {
-        const auto snapshot = shared_->Current();
-        if (parts.empty())
-            return std::make_unique<ViewKey>(view, Guids(*snapshot),
-                                             std::vector<std::pair<std::string, RegValue>>{});
-        const InterfaceInfo* info = Find(*snapshot, parts[0]);
-        if (!info || parts.size() > 2)
+    std::unique_ptr<RegistryKey> OpenConnection(const Snapshot& snapshot, const std::string& guid,
+                                                const std::vector<std::string>& below,
+                                                RegView view) override {
+        const InterfaceInfo* info = Find(snapshot, guid);
+        if (!info || below.size() > 1)
             return nullptr;
-        if (parts.size() == 1)
+        if (below.empty())
             return std::make_unique<ViewKey>(view, std::vector<std::string>{"Connection"},
-                                             std::vector<std::pair<std::string, RegValue>>{});
-        if (!SameKeyName(parts[1], "Connection"))
+                                             Values{});
+        if (!SameKeyName(below[0], "Connection"))
             return nullptr;
         return std::make_unique<ViewKey>(
             view, std::vector<std::string>{},
-            std::vector<std::pair<std::string, RegValue>>{
-                {"Name", Text(info->name)}, {"PnpInstanceID", Text("LINUX\\NET\\" + info->name)}});
+            Values{{"Name", Text(info->name)},
+                   {"PnpInstanceID", Text("LINUX\\NET\\" + info->name)}});
     }
 };
 
@@ -542,18 +548,15 @@ public:
     using ReadOnlyTree::ReadOnlyTree;
 
 protected:
-    std::unique_ptr<RegistryKey> OpenKey(const std::vector<std::string>& parts,
-                                         RegView view) override {
-        const auto snapshot = shared_->Current();
-        if (parts.empty())
-            return std::make_unique<ViewKey>(view, Guids(*snapshot),
-                                             std::vector<std::pair<std::string, RegValue>>{});
-        if (parts.size() > 1)
+    std::unique_ptr<RegistryKey> OpenConnection(const Snapshot& snapshot, const std::string& guid,
+                                                const std::vector<std::string>& below,
+                                                RegView view) override {
+        if (!below.empty())
             return nullptr;
-        if (const InterfaceInfo* info = Find(*snapshot, parts[0]))
+        if (const InterfaceInfo* info = Find(snapshot, guid))
             return std::make_unique<ViewKey>(view, std::vector<std::string>{},
                                              InterfaceValues(*info));
-        if (shared_->Seen(parts[0]))
+        if (shared_->Seen(guid))
             return std::make_unique<ViewKey>(view, std::vector<std::string>{}, VanishedValues());
         return nullptr;
     }

@@ -67,27 +67,34 @@ std::vector<std::string> NameServerLines(const std::vector<std::string>& servers
     return lines;
 }
 
+namespace {
+
+// Everything from the start of the open file; 0 or the system's error.
+int ReadAll(int fd, std::string& text) {
+    text.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, off_t(text.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        text.append(buffer, std::size_t(got));
+    }
+}
+
+} // namespace
+
 int ReadResolvConf(const std::string& path, std::string& text) {
     text.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
-        if (got == 0)
-            break;
-        text.append(buffer, std::size_t(got));
-    }
+    const int error = ReadAll(fd, text);
     ::close(fd);
-    return 0;
+    return error;
 }
 
 namespace {
@@ -114,19 +121,9 @@ int WriteResolvConf(const std::string& path, const std::string& text) {
     if (fd < 0)
         return errno;
     std::string original;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, off_t(original.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return error;
-        }
-        if (got == 0)
-            break;
-        original.append(buffer, std::size_t(got));
+    if (const int error = ReadAll(fd, original)) {
+        ::close(fd);
+        return error;
     }
     int error = WriteAt(fd, text);
     if (!error && ::ftruncate(fd, off_t(text.size())) != 0)
