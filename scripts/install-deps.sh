@@ -7,9 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6xml6 libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcap-dev ccache
+  libcap-dev ccache clang libclang-rt-14-dev
+  libnl-3-dev libnl-route-3-dev
   iproute2 dnsmasq-base udhcpc
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth x11-apps imagemagick fonts-dejavu-core openbox trayer xdotool
+  pkexec
   locales
 )
 
