@@ -4,6 +4,7 @@
 #include "os/OsError.h"
 #include "os/RegistryNodes.h"
 #include "os/System.h"
+#include "os/linux/AutostartRegistry.h"
 #include "os/linux/NetworkView.h"
 #include "os/linux/RegistryFile.h"
 
@@ -140,6 +141,7 @@ Registry& SystemRegistry() {
     static Registry* const registry = [] {
         Registry* made = MakeFileRegistry(ConfigFolder() + "/zentrio/registry").release();
         MountNetworkView(*made); // the network connections and their TCP/IP values
+        MountAutostart(*made);   // the Run key: the XDG autostart entries
         return made;
     }();
     return *registry;
