@@ -1,0 +1,487 @@
+#include "ComplexList.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
+#include <algorithm>
+
+// ---- TComplexItem ----
+
+int TComplexItem::Index() const {
+    return FList->IndexOf(this);
+}
+
+void TComplexItem::SetIndex(int AValue) {
+    FList->MoveItem(this, AValue);
+}
+
+bool TComplexItem::Selected() const {
+    return FList->Selected() == this;
+}
+
+void TComplexItem::SetSelected(bool AValue) {
+    if (AValue)
+        FList->SetSelected(this);
+    else if (Selected())
+        FList->SetSelected(nullptr);
+}
+
+void TComplexItem::Update() {
+    FList->RefreshItem(this);
+}
+
+// ---- TControlScrollBar ----
+
+TControlScrollBar::TControlScrollBar(QWidget* AControl, TKind AKind)
+    : TComponent(this), FControl(AControl), FKind(AKind),
+      FBar(new QScrollBar(AKind == sbVertical ? Qt::Vertical : Qt::Horizontal, AControl)) {
+    FBar->hide();
+    FBar->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(FBar, &QScrollBar::valueChanged, this, [this](int AValue) {
+        if (!FSetting)
+            SetPos(AValue);
+    });
+    UpdateRange();
+}
+
+void TControlScrollBar::SetMax(int AValue) {
+    FMax = AValue;
+    UpdateRange();
+}
+
+void TControlScrollBar::SetMin(int AValue) {
+    FMin = AValue;
+    UpdateRange();
+}
+
+void TControlScrollBar::SetPageSize(int AValue) {
+    FPageSize = std::max(0, AValue);
+    UpdateRange();
+}
+
+void TControlScrollBar::SetLineSize(int AValue) {
+    FLineSize = std::max(1, AValue);
+    FBar->setSingleStep(FLineSize);
+}
+
+void TControlScrollBar::SetPos(int AValue) {
+    FPos = std::max(std::min(AValue, FMax - FPageSize + 1), FMin);
+    FSetting = true;
+    FBar->setValue(FPos);
+    FSetting = false;
+    if (OnChangePosition)
+        OnChangePosition(this);
+}
+
+bool TControlScrollBar::IsShown() const {
+    return FMax - FPageSize + 1 > FMin;
+}
+
+int TControlScrollBar::Extent() const {
+    return IsShown() ? FControl->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FBar)
+                     : 0;
+}
+
+void TControlScrollBar::UpdatePlacement() {
+    const int extent = Extent();
+    if (FKind == sbVertical)
+        FBar->setGeometry(FControl->width() - extent, 0, extent, FControl->height());
+    else
+        FBar->setGeometry(0, FControl->height() - extent, FControl->width(), extent);
+    FBar->setVisible(extent > 0);
+}
+
+void TControlScrollBar::UpdateRange() {
+    // As the system bar does, a new range keeps the position inside it (without an event).
+    const int top = std::max(FMin, FMax - FPageSize + 1);
+    FPos = std::clamp(FPos, FMin, top);
+    FSetting = true;
+    FBar->setRange(FMin, top);
+    FBar->setPageStep(std::max(1, FPageSize));
+    FBar->setSingleStep(FLineSize);
+    FBar->setValue(FPos);
+    FSetting = false;
+    if (FBar->isVisibleTo(FControl) != IsShown())
+        UpdatePlacement();
+}
+
+// ---- TCustomComplexList ----
+
+TCustomComplexList::TCustomComplexList(QWidget* AParent, const QString& AName)
+    : TBaseComplexList(AParent, AName),
+      FVScrollBar(std::make_unique<TControlScrollBar>(this, TControlScrollBar::sbVertical)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    FVScrollBar->SetLineSize(10);
+    FVScrollBar->OnChangePosition = [this](TEventSender ASender) { ScrollHandler(ASender); };
+}
+
+TCustomComplexList::~TCustomComplexList() {
+    FVScrollBar->OnChangePosition = nullptr;
+    // The live editor belongs to the list's owner: give it back before the list's children go.
+    if (FSelectEditor && FSelectEditor->parentWidget() == this) {
+        FSelectEditor->removeEventFilter(this);
+        FSelectEditor->hide();
+        FSelectEditor->setParent(FEditorHome);
+    }
+}
+
+TComplexItem* TCustomComplexList::Items(int AIndex) const {
+    return AIndex >= 0 && AIndex < Count() ? FList[AIndex].get() : nullptr;
+}
+
+int TCustomComplexList::IndexOf(const TComplexItem* AItem) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FList[i].get() == AItem)
+            return i;
+    return -1;
+}
+
+TComplexItem* TCustomComplexList::Add(void* AData) {
+    FList.push_back(std::make_unique<TComplexItem>(this));
+    TComplexItem* item = FList.back().get();
+    item->FData = AData;
+    RefreshItem(item);
+    return item;
+}
+
+TComplexItem* TCustomComplexList::Insert(int AIndex) {
+    AIndex = std::clamp(AIndex, 0, Count());
+    FHotItem = -1;
+    auto it = FList.insert(FList.begin() + AIndex, std::make_unique<TComplexItem>(this));
+    TComplexItem* item = it->get();
+    RefreshItem(item);
+    return item;
+}
+
+void TCustomComplexList::Remove(TComplexItem* AItem) {
+    const int index = IndexOf(AItem);
+    if (index < 0)
+        return;
+    if (AItem == FSelItem) {
+        CloseEditor(AItem);
+        FSelItem = nullptr;
+    }
+    FHotItem = -1;
+    FList.erase(FList.begin() + index);
+    if (!IsUpdating())
+        FullRelayout();
+}
+
+void TCustomComplexList::Delete(int AIndex) {
+    if (TComplexItem* item = Items(AIndex))
+        Remove(item);
+}
+
+void TCustomComplexList::Clear() {
+    if (FSelItem) {
+        CloseEditor(FSelItem);
+        FSelItem = nullptr;
+    }
+    FHotItem = -1;
+    FList.clear();
+    if (!IsUpdating())
+        FullRelayout();
+}
+
+void TCustomComplexList::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TCustomComplexList::EndUpdate() {
+    if (FUpdateCount == 0)
+        return;
+    if (--FUpdateCount == 0)
+        FullRelayout();
+}
+
+void TCustomComplexList::Sort(const TComplexItemComparer& AComparer) {
+    BeginUpdate();
+    FHotItem = -1;
+    std::stable_sort(FList.begin(), FList.end(), [&](const auto& ALeft, const auto& ARight) {
+        return AComparer(ALeft.get(), ARight.get()) < 0;
+    });
+    EndUpdate();
+}
+
+TComplexItem* TCustomComplexList::Find(const void* AData) const {
+    for (const auto& item : FList)
+        if (item->FData == AData)
+            return item.get();
+    return nullptr;
+}
+
+TComplexItem* TCustomComplexList::Find(const std::shared_ptr<void>& ADataIntf) const {
+    for (const auto& item : FList)
+        if (item->FDataIntf == ADataIntf)
+            return item.get();
+    return nullptr;
+}
+
+int TCustomComplexList::ItemIndex() const {
+    return FSelItem ? IndexOf(FSelItem) : -1;
+}
+
+void TCustomComplexList::SetItemIndex(int AValue) {
+    SetSelected(Items(AValue));
+}
+
+void TCustomComplexList::SetSelected(TComplexItem* AValue) {
+    if (AValue == FSelItem || (AValue && AValue->FList != this))
+        return;
+    SelectItem(AValue);
+}
+
+TComplexListItemState TCustomComplexList::ItemState(const TComplexItem* AItem) const {
+    if (AItem == FSelItem)
+        return isSelected;
+    if (FHotItem >= 0 && FHotItem < Count() && FList[FHotItem].get() == AItem)
+        return isHot;
+    return isNormal;
+}
+
+QRect TCustomComplexList::ItemRect(const TComplexItem* AItem) const {
+    const int right = ClientRect().width() - FRightMargin;
+    return QRect(FLeftMargin, AItem->FOldTop - FTopPos, right - FLeftMargin, AItem->FOldHeight);
+}
+
+TComplexItem* TCustomComplexList::ItemAt(const QPoint& APos) const {
+    const int index = FirstRowBelow(APos.y() + FTopPos);
+    if (index >= Count() || FList[index]->FOldTop > APos.y() + FTopPos)
+        return nullptr;
+    return FList[index].get();
+}
+
+QRect TCustomComplexList::ClientRect() const {
+    return QRect(0, 0, width() - FVScrollBar->Extent(), height());
+}
+
+int TCustomComplexList::ContentHeight() const {
+    if (FList.empty())
+        return FTopMargin;
+    const TComplexItem& last = *FList.back();
+    return last.FOldTop + last.FOldHeight;
+}
+
+int TCustomComplexList::ItemHeight(const TComplexItem* AItem) const {
+    if (!OnGetItemHeight)
+        return DefaultItemHeight;
+    const auto self = const_cast<TCustomComplexList*>(this);
+    return std::max(0, OnGetItemHeight(self, const_cast<TComplexItem*>(AItem), ItemState(AItem)));
+}
+
+void TCustomComplexList::LayoutFrom(int AIndex) {
+    if (AIndex < 0 || AIndex >= Count())
+        return;
+    int top = AIndex == 0 ? FTopMargin : FList[AIndex - 1]->FOldTop + FList[AIndex - 1]->FOldHeight;
+    for (int i = AIndex; i < Count(); ++i) {
+        TComplexItem& item = *FList[i];
+        item.FOldTop = top;
+        item.FOldHeight = ItemHeight(&item);
+        top += item.FOldHeight;
+    }
+}
+
+void TCustomComplexList::UpdateScrollRange() {
+    const bool wasShown = FVScrollBar->IsShown();
+    FVScrollBar->SetMax(ContentHeight());
+    FVScrollBar->SetPageSize(height());
+    if (FVScrollBar->IsShown() != wasShown)
+        update(); // the rows change width with the bar
+}
+
+void TCustomComplexList::FullRelayout() {
+    LayoutFrom(0);
+    UpdateScrollRange();
+    ScrollHandler(nullptr);
+    update();
+}
+
+void TCustomComplexList::RefreshItem(TComplexItem* AItem) {
+    if (!AItem || IsUpdating())
+        return;
+    const int height = ItemHeight(AItem);
+    if (height != AItem->FOldHeight || AItem->FOldHeight < 0) {
+        LayoutFrom(IndexOf(AItem));
+        UpdateScrollRange();
+        if (AItem->FOldTop - FTopPos < ClientRect().height()) {
+            ScrollHandler(nullptr);
+            update();
+        }
+        return;
+    }
+    const QRect rect = ItemRect(AItem);
+    if (IsVisible(rect))
+        update(rect);
+}
+
+void TCustomComplexList::RefreshIndex(int AIndex) {
+    if (TComplexItem* item = Items(AIndex))
+        RefreshItem(item);
+}
+
+void TCustomComplexList::ScrollHandler(TEventSender ASender) {
+    const int oldTop = FTopPos;
+    FTopPos = FVScrollBar->Pos();
+    const int first = FirstRowBelow(FTopPos);
+    FTopItem = first < Count() ? first : 0;
+    const int delta = oldTop - FTopPos;
+    if (delta != 0) {
+        scroll(0, delta, ClientRect());
+        if (FSelectEditor && FSelectEditor->parentWidget() == this)
+            FSelectEditor->move(FSelectEditor->x(), FSelectEditor->y() + delta);
+    }
+    if (OnScrollList)
+        OnScrollList(ASender);
+}
+
+int TCustomComplexList::FirstRowBelow(int APos) const {
+    // Rows lie in content order, so their bottoms grow with the index.
+    auto it = std::upper_bound(FList.begin(), FList.end(), APos, [](int APos, const auto& AItem) {
+        return APos < AItem->FOldTop + AItem->FOldHeight;
+    });
+    return int(it - FList.begin());
+}
+
+void TCustomComplexList::SelectItem(TComplexItem* AItem) {
+    TComplexItem* previous = FSelItem;
+    FSelItem = AItem;
+    if (!IsUpdating() && OnSelectItem)
+        OnSelectItem(this);
+    CloseEditor(previous);
+    RefreshItem(previous);
+    RefreshItem(AItem);
+}
+
+void TCustomComplexList::CloseEditor(TComplexItem* AItem) {
+    QWidget* editor = FSelectEditor;
+    if (!editor)
+        return;
+    FSelectEditor = nullptr;
+    editor->removeEventFilter(this);
+    editor->hide();
+    if (editor->parentWidget() == this)
+        editor->setParent(FEditorHome);
+    FEditorHome = nullptr;
+    if (OnCloseEditor)
+        OnCloseEditor(this, AItem, editor);
+}
+
+void TCustomComplexList::SetHotItem(int AIndex) {
+    if (AIndex == FHotItem)
+        return;
+    const int old = FHotItem;
+    FHotItem = AIndex;
+    RefreshIndex(old);
+    RefreshIndex(AIndex);
+}
+
+void TCustomComplexList::MoveItem(TComplexItem* AItem, int AIndex) {
+    const int from = IndexOf(AItem);
+    if (from < 0)
+        return;
+    AIndex = std::clamp(AIndex, 0, Count() - 1);
+    if (AIndex == from)
+        return;
+    auto moved = std::move(FList[from]);
+    FList.erase(FList.begin() + from);
+    FList.insert(FList.begin() + AIndex, std::move(moved));
+    if (AItem == FSelItem)
+        CloseEditor(AItem);
+    FHotItem = -1;
+    if (!IsUpdating())
+        FullRelayout();
+}
+
+bool TCustomComplexList::IsVisible(const QRect& ARect) const {
+    return ARect.top() + ARect.height() >= 0 && ARect.top() <= ClientRect().height();
+}
+
+void TCustomComplexList::Paint(QPainter& ACanvas, const QRect& AClipRect) {
+    ACanvas.fillRect(AClipRect, Color());
+    const int clientHeight = ClientRect().height();
+    int last = FTopItem;
+    while (last < Count() && FList[last]->FOldTop - FTopPos <= clientHeight)
+        ++last;
+    if (FSelItem && FSelectEditor && FSelectEditor->parentWidget() == this &&
+        !IsVisible(ItemRect(FSelItem)))
+        FSelectEditor->hide();
+    for (int i = FTopItem; i < last; ++i) {
+        TComplexItem* item = FList[i].get();
+        const QRect rect = ItemRect(item);
+        if (!rect.intersects(AClipRect) || rect.isEmpty())
+            continue;
+        const TComplexListItemState state = ItemState(item);
+        QWidget* editor = OnGetEditor ? OnGetEditor(this, item, state) : nullptr;
+        if (!editor)
+            continue;
+        if (state != isSelected) {
+            editor->resize(rect.size());
+            editor->render(&ACanvas, rect.topLeft());
+            continue;
+        }
+        if (FSelectEditor && FSelectEditor != editor)
+            CloseEditor(item);
+        FSelectEditor = editor;
+        if (editor->parentWidget() != this) {
+            editor->hide();
+            FEditorHome = editor->parentWidget();
+            editor->setParent(this);
+            editor->installEventFilter(this);
+        }
+        if (editor->geometry() != rect)
+            editor->setGeometry(rect);
+        if (editor->isHidden())
+            editor->show();
+    }
+    UpdateScrollRange();
+}
+
+bool TCustomComplexList::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    // The pointer on the live editor is on no hot row.
+    if (AWatched == FSelectEditor && AEvent->type() == QEvent::Enter)
+        SetHotItem(-1);
+    return TBaseComplexList::eventFilter(AWatched, AEvent);
+}
+
+void TCustomComplexList::mousePressEvent(QMouseEvent* AEvent) {
+    setFocus(Qt::MouseFocusReason);
+    if (AEvent->button() == Qt::LeftButton)
+        SetSelected(ItemAt(AEvent->position().toPoint()));
+    TBaseComplexList::mousePressEvent(AEvent);
+}
+
+void TCustomComplexList::mouseMoveEvent(QMouseEvent* AEvent) {
+    TComplexItem* item = ItemAt(AEvent->position().toPoint());
+    SetHotItem(item ? IndexOf(item) : -1);
+    TBaseComplexList::mouseMoveEvent(AEvent);
+}
+
+void TCustomComplexList::leaveEvent(QEvent* AEvent) {
+    SetHotItem(-1);
+    TBaseComplexList::leaveEvent(AEvent);
+}
+
+void TCustomComplexList::wheelEvent(QWheelEvent* AEvent) {
+    FWheelRest += AEvent->angleDelta().y();
+    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
+    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        FVScrollBar->SetPos(FVScrollBar->Pos() - steps * WheelStep);
+    AEvent->accept();
+}
+
+void TCustomComplexList::resizeEvent(QResizeEvent* AEvent) {
+    TBaseComplexList::resizeEvent(AEvent);
+    FVScrollBar->UpdatePlacement();
+    UpdateScrollRange();
+    FVScrollBar->SetPos(FVScrollBar->Pos());
+}
+
+// ---- TOvComplexList ----
+
+TOvComplexList::TOvComplexList(QWidget* AParent, const QString& AName)
+    : TCustomComplexList(AParent, AName) {}

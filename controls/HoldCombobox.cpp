@@ -1,0 +1,330 @@
+#include "HoldCombobox.h"
+
+#include "uExceptions.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionMenuItem>
+#include <QWheelEvent>
+
+namespace {
+
+[[noreturn]] void IndexOutOfBounds() {
+    throw EArgumentError(QStringLiteral("Index out of bounds"));
+}
+
+// A filled triangle 6 pixels wide and 3 high whose bounding box starts at ALeft, ATop.
+void DrawArrow(QPainter& ACanvas, int ALeft, int ATop, bool AUp, const QColor& AColor) {
+    for (int row = 0; row < 3; ++row) {
+        const int width = 2 * (AUp ? row + 1 : 3 - row);
+        ACanvas.fillRect(QRect(ALeft + (6 - width) / 2, ATop + row, width, 1), AColor);
+    }
+}
+
+} // namespace
+
+// ---- TComboItem, TComboItems ----
+
+void TComboItem::SetCaption(const QString& AValue) {
+    FCaption = AValue;
+    FCollection->Changed();
+}
+
+void TComboItem::SetImageIndex(int AValue) {
+    FImageIndex = AValue;
+    FCollection->Changed();
+}
+
+int TComboItem::Index() const {
+    return FCollection->IndexOf(this);
+}
+
+TComboItem* TComboItems::Add() {
+    FItems.push_back(std::make_unique<TComboItem>(this));
+    Changed();
+    return FItems.back().get();
+}
+
+TComboItem* TComboItems::Items(int AIndex) const {
+    if (AIndex < 0 || AIndex >= Count())
+        IndexOutOfBounds();
+    return FItems[AIndex].get();
+}
+
+int TComboItems::IndexOf(const TComboItem* AItem) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[i].get() == AItem)
+            return i;
+    return -1;
+}
+
+int TComboItems::IndexOfObject(const void* AData) const {
+    for (int i = 0; i < Count(); ++i)
+        if (FItems[i]->Data() == AData)
+            return i;
+    return -1;
+}
+
+void TComboItems::Delete(int AIndex) {
+    Items(AIndex);
+    FItems.erase(FItems.begin() + AIndex);
+    Changed();
+}
+
+void TComboItems::Clear() {
+    FItems.clear();
+    Changed();
+}
+
+void TComboItems::Assign(const TComboItems& ASource) {
+    if (&ASource == this)
+        return;
+    std::vector<std::unique_ptr<TComboItem>> copies;
+    for (const auto& source : ASource.FItems) {
+        auto item = std::make_unique<TComboItem>(this);
+        item->FCaption = source->FCaption;
+        item->FImageIndex = source->FImageIndex;
+        item->FData = source->FData;
+        copies.push_back(std::move(item));
+    }
+    FItems = std::move(copies);
+    Changed();
+}
+
+void TComboItems::Changed() {
+    if (OnChange)
+        OnChange();
+}
+
+// ---- TComboPopup ----
+
+TComboPopup::TComboPopup(const QString& AName) : TPopupForm(AName) {
+    setMouseTracking(true);
+}
+
+void TComboPopup::SetItems(TComboItems* AValue) {
+    FItems = AValue;
+    update();
+}
+
+int TComboPopup::CurrentIndex() const {
+    return isVisible() ? FHotRow : -1;
+}
+
+int TComboPopup::RowHeight() const {
+    return FOwnerControl ? FOwnerControl->height() : 0;
+}
+
+QRect TComboPopup::PopupGeometry() const {
+    if (!FOwnerControl)
+        return {};
+    const int h = RowHeight();
+    const QPoint origin = FOwnerControl->mapToGlobal(QPoint(0, 0));
+    const int count = FItems ? FItems->Count() : 0;
+    const int top = origin.y() - 2 - (FItemIndex >= 0 ? h * FItemIndex : 0);
+    return QRect(origin.x(), top, FOwnerControl->width(), h * count + 4);
+}
+
+QRect TComboPopup::RowRect(int AIndex) const {
+    const int h = RowHeight();
+    return QRect(2, 2 + AIndex * h, width() - 4, h);
+}
+
+int TComboPopup::RowAt(const QPoint& APos) const {
+    const int count = FItems ? FItems->Count() : 0;
+    for (int i = 0; i < count; ++i)
+        if (RowRect(i).contains(APos))
+            return i;
+    return -1;
+}
+
+void TComboPopup::Popup() {
+    setGeometry(PopupGeometry());
+    FHotRow = RowAt(mapFromGlobal(QCursor::pos()));
+    show();
+}
+
+void TComboPopup::Paint(QPainter& ACanvas, const QRect&) {
+    QStyleOption frame;
+    frame.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_PanelMenu, &frame, &ACanvas, this);
+    style()->drawPrimitive(QStyle::PE_FrameMenu, &frame, &ACanvas, this);
+    const int count = FItems ? FItems->Count() : 0;
+    for (int i = 0; i < count; ++i) {
+        const TComboItem* item = FItems->Items(i);
+        QStyleOptionMenuItem option;
+        option.initFrom(this);
+        option.state &= ~QStyle::State_HasFocus;
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.checkType = QStyleOptionMenuItem::NotCheckable;
+        option.text = item->Caption();
+        option.rect = RowRect(i);
+        option.menuRect = rect();
+        if (FImages && item->ImageIndex() >= 0) {
+            option.icon = FImages->Icon(item->ImageIndex());
+            option.maxIconWidth = FImages->Width() + 4;
+        }
+        if (i == FHotRow)
+            option.state |= QStyle::State_Selected;
+        style()->drawControl(QStyle::CE_MenuItem, &option, &ACanvas, this);
+    }
+}
+
+void TComboPopup::mouseMoveEvent(QMouseEvent* AEvent) {
+    TPopupForm::mouseMoveEvent(AEvent);
+    const int row = RowAt(AEvent->position().toPoint());
+    if (row != FHotRow) {
+        FHotRow = row;
+        update();
+    }
+}
+
+void TComboPopup::mousePressEvent(QMouseEvent* AEvent) {
+    // A press outside the list closes it (the popup's default); inside, the release chooses.
+    if (!rect().contains(AEvent->position().toPoint()))
+        TPopupForm::mousePressEvent(AEvent);
+}
+
+void TComboPopup::mouseReleaseEvent(QMouseEvent* AEvent) {
+    TPopupForm::mouseReleaseEvent(AEvent);
+    hide();
+    const int row = RowAt(AEvent->position().toPoint());
+    if (row >= 0)
+        FItemIndex = row;
+    close();
+}
+
+void TComboPopup::keyPressEvent(QKeyEvent* AEvent) {
+    if (AEvent->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    TPopupForm::keyPressEvent(AEvent);
+}
+
+// ---- THoldCombobox ----
+
+THoldCombobox::THoldCombobox(QWidget* AParent, const QString& AName)
+    : TCustomControl(AParent, AName), FPopup(std::make_unique<TComboPopup>()),
+      FItems(std::make_unique<TComboItems>()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    resize(145, 25);
+    FItems->OnChange = [this] { ItemsChanged(); };
+    FPopup->OnClose = [this](TEventSender) { PopupClosed(); };
+}
+
+THoldCombobox::~THoldCombobox() {
+    FPopup->OnClose = nullptr;
+    FItems->OnChange = nullptr;
+}
+
+void THoldCombobox::SetItems(const TComboItems& AValue) {
+    FItems->Assign(AValue);
+}
+
+void THoldCombobox::SetImages(TImageList* AValue) {
+    FImages = AValue;
+    FPopup->SetImages(AValue);
+    update();
+}
+
+void THoldCombobox::SetItemIndex(int AValue) {
+    if (AValue == FItemIndex)
+        return;
+    if (AValue >= GetItemCount() || AValue < -1)
+        IndexOutOfBounds();
+    FItemIndex = AValue;
+    update();
+    if (OnChange)
+        OnChange(this);
+}
+
+void THoldCombobox::Clear() {
+    FItems->Clear();
+    SetItemIndex(-1);
+}
+
+QSize THoldCombobox::sizeHint() const {
+    return QSize(145, 25);
+}
+
+void THoldCombobox::ItemsChanged() {
+    // An index left past the last item by a deletion would point at nothing.
+    if (FItemIndex >= GetItemCount())
+        SetItemIndex(-1);
+    update();
+}
+
+void THoldCombobox::PopupClosed() {
+    const int index = FPopup->ItemIndex();
+    if (index >= -1 && index < GetItemCount())
+        SetItemIndex(index);
+}
+
+void THoldCombobox::Paint(QPainter& ACanvas, const QRect&) {
+    QStyleOptionButton button;
+    button.initFrom(this);
+    button.features = QStyleOptionButton::None;
+    button.state |= QStyle::State_Raised;
+    if (!underMouse())
+        button.state &= ~QStyle::State_MouseOver;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &button, &ACanvas, this);
+
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QColor color = palette().color(group, QPalette::ButtonText);
+    const int arrowLeft = width() - 14;
+    DrawArrow(ACanvas, arrowLeft, height() / 2 - 5, true, color);
+    DrawArrow(ACanvas, arrowLeft, height() / 2 + 1, false, color);
+
+    int pictureWidth = 0;
+    if (FItemIndex >= 0 && FImages) {
+        pictureWidth = FImages->Width();
+        const int image = FItems->Items(FItemIndex)->ImageIndex();
+        if (image >= 0)
+            ACanvas.drawPixmap(4, 4, FImages->Pixmap(image));
+    }
+    const QString caption = FItemIndex >= 0 ? FItems->Items(FItemIndex)->Caption() : QString();
+    const QRect textRect(QPoint(pictureWidth + 5, 0), QPoint(width() - 14 - 1, height() - 1));
+    ACanvas.setPen(color);
+    ACanvas.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width()));
+}
+
+void THoldCombobox::mousePressEvent(QMouseEvent* AEvent) {
+    TCustomControl::mousePressEvent(AEvent);
+    setFocus(Qt::MouseFocusReason);
+    FMousePos = AEvent->globalPosition().toPoint();
+    FPopup->SetOwnerControl(this);
+    FPopup->SetItems(FItems.get());
+    FPopup->SetItemIndex(FItemIndex);
+    FPopup->SetImages(FImages);
+    FPopup->Popup();
+}
+
+void THoldCombobox::wheelEvent(QWheelEvent* AEvent) {
+    FWheelRest += AEvent->angleDelta().y();
+    for (; FWheelRest <= -QWheelEvent::DefaultDeltasPerStep;
+         FWheelRest += QWheelEvent::DefaultDeltasPerStep)
+        if (FItemIndex < GetItemCount() - 1)
+            SetItemIndex(FItemIndex + 1);
+    for (; FWheelRest >= QWheelEvent::DefaultDeltasPerStep;
+         FWheelRest -= QWheelEvent::DefaultDeltasPerStep)
+        if (FItemIndex > 0)
+            SetItemIndex(FItemIndex - 1);
+    AEvent->accept();
+}
+
+void THoldCombobox::enterEvent(QEnterEvent* AEvent) {
+    TCustomControl::enterEvent(AEvent);
+    update();
+}
+
+void THoldCombobox::leaveEvent(QEvent* AEvent) {
+    TCustomControl::leaveEvent(AEvent);
+    update();
+}

@@ -1,0 +1,515 @@
+#include "OvIpEdit.h"
+
+#include "uExceptions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+constexpr int FieldCount = 4;
+constexpr int MaxDigits = 3;
+
+void CheckField(int AField) {
+    if (AField < 0 || AField >= FieldCount)
+        throw EArgumentError(QStringLiteral("Field index %1 out of range").arg(AField));
+}
+
+// The four values of dotted text, or nothing when it is not an address.
+std::optional<std::array<int, 4>> SplitAddress(const QString& AText) {
+    std::array<int, 4> values{};
+    QString rest = AText;
+    for (int i = 0; i < FieldCount; ++i) {
+        const qsizetype dot = rest.indexOf(u'.');
+        const QString part = dot < 0 ? rest : rest.left(dot);
+        if (part.isEmpty())
+            return std::nullopt;
+        bool ok = false;
+        const int value = part.trimmed().toInt(&ok);
+        if (!ok || value < 0 || value > 255)
+            return std::nullopt;
+        rest = dot < 0 ? QString() : rest.mid(dot + 1);
+        values[i] = value;
+    }
+    return values;
+}
+
+} // namespace
+
+quint8 TIpRanges::Low(int AField) const {
+    CheckField(AField);
+    return FLow[AField];
+}
+
+quint8 TIpRanges::High(int AField) const {
+    CheckField(AField);
+    return FHigh[AField];
+}
+
+void TIpRanges::SetLow(int AField, quint8 AValue) {
+    CheckField(AField);
+    if (FLow[AField] == AValue)
+        return;
+    FLow[AField] = AValue;
+    if (FHigh[AField] < AValue)
+        FHigh[AField] = AValue;
+    Changed();
+}
+
+void TIpRanges::SetHigh(int AField, quint8 AValue) {
+    CheckField(AField);
+    if (FHigh[AField] == AValue)
+        return;
+    FHigh[AField] = AValue;
+    if (AValue < FLow[AField])
+        FLow[AField] = AValue;
+    Changed();
+}
+
+void TIpRanges::Assign(const TIpRanges& ASource) {
+    if (&ASource == this || (FLow == ASource.FLow && FHigh == ASource.FHigh))
+        return;
+    FLow = ASource.FLow;
+    FHigh = ASource.FHigh;
+    Changed();
+}
+
+void TIpRanges::Changed() {
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+quint32 ParseIpAddress(const QString& AText) {
+    const auto values = SplitAddress(AText);
+    if (!values)
+        throw EConvertError(AText + QStringLiteral(" is not a valid IP address"));
+    quint32 result = 0;
+    for (int value : *values)
+        result = (result << 8) + quint32(value);
+    return result;
+}
+
+QString FormatIpAddress(quint32 AAddress) {
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(AAddress >> 24)
+        .arg((AAddress >> 16) & 0xFF)
+        .arg((AAddress >> 8) & 0xFF)
+        .arg(AAddress & 0xFF);
+}
+
+TIPEdit::TIPEdit(QWidget* AParent, const QString& AName)
+    : TCustomControl(AParent, AName), FRanges(new TIpRanges(this)) {
+    FRanges->OnChange = [this](TEventSender) { RangeChanged(); };
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    setBackgroundRole(QPalette::Base);
+    resize(120, 25);
+    SetWinAddress(0);
+    ApplyAutoSize();
+    FCreating = false;
+}
+
+TIPEdit::~TIPEdit() {
+    FRanges->OnChange = nullptr;
+}
+
+void TIPEdit::Clear() {
+    for (TField& field : FFields)
+        field.Text.clear();
+    FCaret = 0;
+    FEnteredText.clear();
+    ContentChanged();
+}
+
+bool TIPEdit::IsEmpty() const {
+    return std::all_of(FFields.begin(), FFields.end(),
+                       [](const TField& AField) { return AField.Text.isEmpty(); });
+}
+
+QString TIPEdit::Address() const {
+    return FormatIpAddress(WinAddress());
+}
+
+void TIPEdit::SetAddress(const QString& AValue) {
+    SetWinAddress(ParseIpAddress(AValue));
+}
+
+quint32 TIPEdit::WinAddress() const {
+    quint32 result = 0;
+    for (int i = 0; i < FieldCount; ++i)
+        result = (result << 8) + quint32(std::max(0, FieldValue(i)));
+    return result;
+}
+
+void TIPEdit::SetWinAddress(quint32 AValue) {
+    for (int i = 0; i < FieldCount; ++i)
+        FFields[i].Text = QString::number((AValue >> (8 * (3 - i))) & 0xFF);
+    FCaret = std::min<int>(FCaret, FFields[FCurrent].Text.size());
+    FEnteredText = FFields[FCurrent].Text;
+    ContentChanged();
+}
+
+void TIPEdit::SetFocusField(int AField) {
+    CheckField(AField);
+    MoveTo(AField, -1);
+    RangeChanged();
+}
+
+void TIPEdit::RangeChanged() {
+    // Ranges limit what is typed; the values already shown stay until a field is left.
+    update();
+}
+
+void TIPEdit::SetRanges(TIpRanges* AValue) {
+    if (AValue && AValue != FRanges)
+        FRanges->Assign(*AValue);
+}
+
+void TIPEdit::SetAutoSize(bool AValue) {
+    if (FAutoSize == AValue)
+        return;
+    FAutoSize = AValue;
+    ApplyAutoSize();
+}
+
+void TIPEdit::SetCtl3D(bool AValue) {
+    if (FCtl3D == AValue)
+        return;
+    FCtl3D = AValue;
+    ApplyAutoSize();
+    update();
+}
+
+QString TIPEdit::FieldText(int AField) const {
+    CheckField(AField);
+    return FFields[AField].Text;
+}
+
+QSize TIPEdit::sizeHint() const {
+    return QSize(120, FAutoSize ? height() : 25);
+}
+
+void TIPEdit::Change() {
+    if (OnChange)
+        OnChange(this);
+}
+
+void TIPEdit::ApplyAutoSize() {
+    if (!FAutoSize) {
+        setMinimumHeight(0);
+        setMaximumHeight(QWIDGETSIZE_MAX);
+        return;
+    }
+    // The style's frame width stands in for the system border height.
+    const int border =
+        std::max(1, style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this));
+    setFixedHeight(fontMetrics().height() + (FCtl3D ? 8 : 6) * border);
+}
+
+QRect TIPEdit::FieldRect(int AField) const {
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const QRect inner = rect().adjusted(frame, frame, -frame, -frame);
+    const int w = inner.width() / FieldCount;
+    return QRect(inner.left() + AField * w, inner.top(), w, inner.height());
+}
+
+int TIPEdit::FieldAt(const QPoint& APos) const {
+    for (int i = 0; i < FieldCount; ++i)
+        if (APos.x() < FieldRect(i).right() + 1)
+            return i;
+    return FieldCount - 1;
+}
+
+int TIPEdit::FieldValue(int AField) const {
+    const QString& text = FFields[AField].Text;
+    if (text.isEmpty())
+        return -1;
+    const int value = text.toInt();
+    // A field being typed may still be below its range; it reads as the lowest allowed.
+    if (AField == FCurrent && hasFocus())
+        return std::max<int>(value, FRanges->Low(AField));
+    return value;
+}
+
+void TIPEdit::SetFieldValue(int AField, int AValue) {
+    FFields[AField].Text =
+        AValue < 0
+            ? QString()
+            : QString::number(std::clamp<int>(AValue, FRanges->Low(AField), FRanges->High(AField)));
+}
+
+void TIPEdit::TypeDigit(QChar ADigit) {
+    QString& text = FFields[FCurrent].Text;
+    if (FSelected) {
+        text.clear();
+        FCaret = 0;
+        FSelected = false;
+    }
+    if (text.size() >= MaxDigits) {
+        if (FCurrent < FieldCount - 1 && FCaret == text.size()) {
+            MoveTo(FCurrent + 1, -1);
+            TypeDigit(ADigit);
+        }
+        return;
+    }
+    QString typed = text;
+    typed.insert(FCaret, ADigit);
+    // Leading zeros carry nothing: "05" is 5.
+    const int value = typed.toInt();
+    const int high = FRanges->High(FCurrent);
+    typed = QString::number(std::min(value, high));
+    FCaret = std::min<int>(FCaret + 1, typed.size());
+    if (value > high)
+        FCaret = typed.size();
+    text = typed;
+    ContentChanged();
+    if (text.size() >= MaxDigits && FCurrent < FieldCount - 1)
+        MoveTo(FCurrent + 1, -1);
+}
+
+void TIPEdit::Backspace() {
+    QString& text = FFields[FCurrent].Text;
+    if (FSelected && !text.isEmpty()) {
+        text.clear();
+        FCaret = 0;
+        FSelected = false;
+        ContentChanged();
+        return;
+    }
+    FSelected = false;
+    if (FCaret > 0) {
+        text.remove(FCaret - 1, 1);
+        --FCaret;
+        ContentChanged();
+    } else if (FCurrent > 0) {
+        MoveTo(FCurrent - 1, int(FFields[FCurrent - 1].Text.size()));
+    }
+}
+
+void TIPEdit::DeleteForward() {
+    QString& text = FFields[FCurrent].Text;
+    if (FSelected) {
+        FSelected = false;
+        if (text.isEmpty())
+            return;
+        text.clear();
+        FCaret = 0;
+    } else if (FCaret < text.size()) {
+        text.remove(FCaret, 1);
+    } else {
+        return;
+    }
+    ContentChanged();
+}
+
+void TIPEdit::Paste() {
+    const QString text = QApplication::clipboard()->text().trimmed();
+    if (const auto values = SplitAddress(text); values && text.count(u'.') == 3) {
+        for (int i = 0; i < FieldCount; ++i)
+            SetFieldValue(i, (*values)[i]);
+        FCurrent = FieldCount - 1;
+        FCaret = int(FFields[FCurrent].Text.size());
+        FSelected = false;
+        FEnteredText = FFields[FCurrent].Text;
+        ContentChanged();
+        return;
+    }
+    for (QChar c : text) {
+        if (c.isDigit())
+            TypeDigit(c);
+        else if (c == u'.')
+            MoveTo(std::min(FCurrent + 1, FieldCount - 1), -1);
+        else
+            break;
+    }
+}
+
+void TIPEdit::MoveTo(int AField, int ACaret) {
+    if (AField != FCurrent) {
+        CommitField();
+        FCurrent = AField;
+        FEnteredText = FFields[AField].Text;
+    }
+    const int size = int(FFields[AField].Text.size());
+    FSelected = ACaret < 0 && size > 0;
+    FCaret = ACaret < 0 ? size : std::min(ACaret, size);
+    update();
+}
+
+void TIPEdit::CommitField() {
+    TField& field = FFields[FCurrent];
+    int value = field.Text.isEmpty() ? -1 : field.Text.toInt();
+    if (value >= 0)
+        value = std::clamp<int>(value, FRanges->Low(FCurrent), FRanges->High(FCurrent));
+    if (field.Text == FEnteredText && QString::number(value) == field.Text)
+        return;
+    if (OnIPFieldChange)
+        OnIPFieldChange(this, FCurrent, value);
+    const QString before = field.Text;
+    SetFieldValue(FCurrent, std::max(-1, value));
+    FEnteredText = field.Text;
+    if (field.Text != before)
+        ContentChanged();
+}
+
+void TIPEdit::ContentChanged() {
+    update();
+    if (!FCreating)
+        Change();
+}
+
+void TIPEdit::Paint(QPainter& ACanvas, const QRect&) {
+    QStyleOptionFrame frame;
+    frame.initFrom(this);
+    frame.rect = rect();
+    frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, this);
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    if (!FCtl3D)
+        frame.features = QStyleOptionFrame::Flat;
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &ACanvas, this);
+
+    const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+    const QColor textColor = palette().color(group, QPalette::Text);
+    const QFontMetrics metrics = fontMetrics();
+    const bool focused = hasFocus();
+    for (int i = 0; i < FieldCount; ++i) {
+        const QRect box = FieldRect(i);
+        const QString& text = FFields[i].Text;
+        const QRect textRect(box.center().x() - metrics.horizontalAdvance(text) / 2, box.top(),
+                             metrics.horizontalAdvance(text), box.height());
+        if (focused && i == FCurrent && FSelected && !text.isEmpty()) {
+            const QRect highlight(textRect.left(), box.center().y() - metrics.height() / 2,
+                                  textRect.width(), metrics.height());
+            ACanvas.fillRect(highlight, palette().color(group, QPalette::Highlight));
+            ACanvas.setPen(palette().color(group, QPalette::HighlightedText));
+        } else {
+            ACanvas.setPen(textColor);
+        }
+        ACanvas.drawText(textRect, Qt::AlignCenter, text);
+        if (i < FieldCount - 1) {
+            ACanvas.setPen(textColor);
+            ACanvas.drawText(QRect(box.right() - 2, box.top(), 6, box.height()), Qt::AlignCenter,
+                             QStringLiteral("."));
+        }
+        if (focused && i == FCurrent && !FSelected) {
+            const int x = textRect.left() + metrics.horizontalAdvance(text.left(FCaret));
+            const int top = box.center().y() - metrics.height() / 2;
+            ACanvas.fillRect(QRect(x, top, 1, metrics.height()), textColor);
+        }
+    }
+}
+
+void TIPEdit::keyPressEvent(QKeyEvent* AEvent) {
+    if (AEvent->matches(QKeySequence::Paste)) {
+        Paste();
+        return;
+    }
+    if (AEvent->matches(QKeySequence::Copy)) {
+        if (!IsEmpty())
+            QApplication::clipboard()->setText(Address());
+        return;
+    }
+    const int size = int(FFields[FCurrent].Text.size());
+    switch (AEvent->key()) {
+    case Qt::Key_Left:
+        if (FSelected)
+            MoveTo(FCurrent, 0);
+        else if (FCaret > 0)
+            MoveTo(FCurrent, FCaret - 1);
+        else if (FCurrent > 0)
+            MoveTo(FCurrent - 1, int(FFields[FCurrent - 1].Text.size()));
+        return;
+    case Qt::Key_Right:
+        if (FSelected)
+            MoveTo(FCurrent, size);
+        else if (FCaret < size)
+            MoveTo(FCurrent, FCaret + 1);
+        else if (FCurrent < FieldCount - 1)
+            MoveTo(FCurrent + 1, 0);
+        return;
+    case Qt::Key_Home:
+        MoveTo(0, 0);
+        return;
+    case Qt::Key_End:
+        MoveTo(FieldCount - 1, int(FFields[FieldCount - 1].Text.size()));
+        return;
+    case Qt::Key_Backspace:
+        Backspace();
+        return;
+    case Qt::Key_Delete:
+        DeleteForward();
+        return;
+    default:
+        break;
+    }
+    const QString text = AEvent->text();
+    if (text.size() == 1 && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QChar c = text.front();
+        if (c >= u'0' && c <= u'9') {
+            TypeDigit(c);
+            return;
+        }
+        if (c == u'.' || c == u' ') {
+            if (!FFields[FCurrent].Text.isEmpty() && !FSelected && FCurrent < FieldCount - 1)
+                MoveTo(FCurrent + 1, -1);
+            return;
+        }
+        // Anything else typed is ignored, not passed on.
+        if (c.isPrint())
+            return;
+    }
+    TCustomControl::keyPressEvent(AEvent);
+}
+
+void TIPEdit::mousePressEvent(QMouseEvent* AEvent) {
+    TCustomControl::mousePressEvent(AEvent);
+    if (AEvent->button() != Qt::LeftButton)
+        return;
+    const int field = FieldAt(AEvent->position().toPoint());
+    const QRect box = FieldRect(field);
+    const QString& text = FFields[field].Text;
+    const QFontMetrics metrics = fontMetrics();
+    int caret = int(text.size());
+    const int left = box.center().x() - metrics.horizontalAdvance(text) / 2;
+    for (int i = 0; i < text.size(); ++i)
+        if (AEvent->position().x() < left + metrics.horizontalAdvance(text.left(i + 1)) -
+                                         metrics.horizontalAdvance(text.at(i)) / 2) {
+            caret = i;
+            break;
+        }
+    MoveTo(field, caret);
+}
+
+void TIPEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
+    setFocus(Qt::OtherFocusReason);
+    TCustomControl::contextMenuEvent(AEvent);
+}
+
+void TIPEdit::focusInEvent(QFocusEvent* AEvent) {
+    FEnteredText = FFields[FCurrent].Text;
+    if (AEvent->reason() == Qt::TabFocusReason || AEvent->reason() == Qt::BacktabFocusReason)
+        MoveTo(AEvent->reason() == Qt::TabFocusReason ? 0 : FieldCount - 1, -1);
+    update();
+    TCustomControl::focusInEvent(AEvent);
+}
+
+void TIPEdit::focusOutEvent(QFocusEvent* AEvent) {
+    CommitField();
+    FSelected = false;
+    update();
+    TCustomControl::focusOutEvent(AEvent);
+}
+
+void TIPEdit::changeEvent(QEvent* AEvent) {
+    TCustomControl::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
+        ApplyAutoSize();
+}

@@ -1,0 +1,224 @@
+#include "OvTabControl.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int CaptionPadding = 20;
+
+const QColor BandTop(230, 230, 230);
+const QColor BandBottom(239, 239, 239);
+const QColor Grey(128, 128, 128);
+const QColor SeparatorMiddle(160, 160, 160);
+const QColor ActiveTop(255, 114, 0);
+const QColor ActiveBottom(225, 75, 2);
+
+void FillVertical(QPainter& AGraphics, const QRect& ARect, const QColor& ATop,
+                  const QColor& ABottom) {
+    if (ARect.isEmpty())
+        return;
+    QLinearGradient gradient(0, ARect.top(), 0, ARect.top() + ARect.height());
+    gradient.setColorAt(0, ATop);
+    gradient.setColorAt(1, ABottom);
+    AGraphics.fillRect(ARect, gradient);
+}
+
+QRect TabRect(const TOvTab* ATab) {
+    return QRect(ATab->Left(), ATab->Top(), ATab->Width(), ATab->Height() - 1);
+}
+
+} // namespace
+
+// ---- TOvTab ----
+
+TOvTab::TOvTab(QWidget* AParent, const QString& AName) : TCustomControl(AParent, AName) {
+    setFont(CaptionFont());
+    SetWidth(CaptionPadding);
+    SetAlign(alLeft);
+    PlacedOn(AParent);
+}
+
+TOvTab::~TOvTab() {
+    if (FTabControl)
+        FTabControl->UnregisterTab(this);
+}
+
+QFont TOvTab::CaptionFont() {
+    QFont font(QStringLiteral("Trebuchet MS"));
+    font.setPointSize(14);
+    return font;
+}
+
+void TOvTab::SetActive(bool AValue) {
+    if (AValue == FActive)
+        return;
+    FActive = AValue;
+    if (!parentWidget())
+        return;
+    if (AValue && FTabControl)
+        FTabControl->TabActivated(this);
+    RepaintParent();
+}
+
+void TOvTab::SetCaption(const QString& AValue) {
+    if (AValue == FCaption)
+        return;
+    FCaption = AValue;
+    SetWidth(QFontMetrics(CaptionFont()).horizontalAdvance(AValue) + CaptionPadding);
+    RepaintParent();
+}
+
+void TOvTab::mousePressEvent(QMouseEvent* AEvent) {
+    TCustomControl::mousePressEvent(AEvent);
+    if (AEvent->button() == Qt::LeftButton && (!FTabControl || FTabControl->AllowTabActivation()))
+        SetActive(true);
+}
+
+bool TOvTab::event(QEvent* AEvent) {
+    const bool result = TCustomControl::event(AEvent);
+    if (AEvent->type() == QEvent::ParentChange)
+        PlacedOn(parentWidget());
+    return result;
+}
+
+void TOvTab::PlacedOn(QWidget* AParent) {
+    auto* control = qobject_cast<TOvTabControl*>(AParent);
+    if (FTabControl && FTabControl != control)
+        FTabControl->UnregisterTab(this);
+    FTabControl = control;
+    FPainter = control ? control->Painter() : nullptr;
+    if (control)
+        control->RegisterTab(this);
+}
+
+void TOvTab::RepaintParent() {
+    if (QWidget* parent = parentWidget())
+        parent->update();
+}
+
+// ---- TOvTabPainter ----
+
+QList<int> TOvTabPainter::SeparatorPositions(const QList<TOvTab*>& ATabs) {
+    QList<int> result;
+    bool previousActive = true;
+    for (const TOvTab* tab : ATabs) {
+        if (!previousActive && !tab->Active())
+            result.append(tab->Left());
+        previousActive = tab->Active();
+    }
+    return result;
+}
+
+void TOvTabPainter::DrawTabControl(QPainter& AGraphics) {
+    const QRect client = FTabControl->rect();
+    FillVertical(AGraphics, client, BandTop, BandBottom);
+    AGraphics.fillRect(QRect(client.left(), client.bottom(), client.width(), 1), Grey);
+    const QList<TOvTab*> tabs = FTabControl->SortedTabs();
+    for (TOvTab* tab : tabs)
+        DrawTab(tab, AGraphics);
+    for (int x : SeparatorPositions(tabs)) {
+        const TOvTab* tab = *std::find_if(tabs.begin(), tabs.end(),
+                                          [x](const TOvTab* ATab) { return ATab->Left() == x; });
+        const QRect rect = TabRect(tab);
+        const int half = rect.height() / 2;
+        FillVertical(AGraphics, QRect(x, rect.top() + 4, 1, half - 4), BandTop, SeparatorMiddle);
+        FillVertical(AGraphics, QRect(x, rect.top() + half, 1, half - 4), SeparatorMiddle,
+                     BandBottom);
+    }
+}
+
+void TOvTabPainter::DrawTab(TOvTab* ATab, QPainter& AGraphics) {
+    const QRect rect = TabRect(ATab);
+    if (ATab->Active()) {
+        FillVertical(AGraphics, rect, ActiveTop, ActiveBottom);
+        DrawPointer(ATab, AGraphics);
+    }
+    AGraphics.setFont(TOvTab::CaptionFont());
+    AGraphics.setPen(ATab->Active() ? QColor(Qt::black) : Grey);
+    AGraphics.drawText(rect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, ATab->Caption());
+}
+
+void TOvTabPainter::DrawPointer(TOvTab* ATab, QPainter& AGraphics) {
+    const int x = ATab->Left();
+    const int b = ATab->Top() + ATab->Height();
+    AGraphics.save();
+    AGraphics.setRenderHint(QPainter::Antialiasing, false);
+    AGraphics.setPen(QPen(Grey, 1));
+    AGraphics.setBrush(Qt::NoBrush);
+    const QPoint outline[] = {{x + 15, b - 10}, {x + 3, b + 2}, {x + 27, b + 2}};
+    AGraphics.drawPolygon(outline, 3);
+    AGraphics.setPen(Qt::NoPen);
+    AGraphics.setBrush(Qt::white);
+    const QPoint fill[] = {{x + 15, b - 10}, {x + 4, b + 2}, {x + 26, b + 2}};
+    AGraphics.drawPolygon(fill, 3);
+    AGraphics.restore();
+}
+
+// ---- TOvTabControl ----
+
+TOvTabControl::TOvTabControl(QWidget* AParent, const QString& AName)
+    : TCustomControl(AParent, AName), FPainter(std::make_unique<TOvTabPainter>(this)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    SetHeight(35);
+    SetAlign(alTop);
+}
+
+TOvTabControl::~TOvTabControl() {
+    // The tabs go with the control's children; they must not reach back into it meanwhile.
+    for (TOvTab* tab : std::as_const(FTabs)) {
+        tab->FTabControl = nullptr;
+        tab->FPainter = nullptr;
+    }
+    FTabs.clear();
+}
+
+TOvTab* TOvTabControl::NewTab(const QString& AName) {
+    auto* tab = new TOvTab(this, AName);
+    tab->SetLeft(std::numeric_limits<int>::max());
+    return tab;
+}
+
+QList<TOvTab*> TOvTabControl::SortedTabs() const {
+    QList<TOvTab*> tabs;
+    for (QObject* child : children())
+        if (auto* tab = qobject_cast<TOvTab*>(child))
+            tabs.append(tab);
+    std::stable_sort(tabs.begin(), tabs.end(), TOvTabPositionComparer());
+    return tabs;
+}
+
+TOvTab* TOvTabControl::ActiveTab() const {
+    for (TOvTab* tab : SortedTabs())
+        if (tab->Active())
+            return tab;
+    return nullptr;
+}
+
+void TOvTabControl::Paint(QPainter& ACanvas, const QRect&) {
+    FPainter->DrawTabControl(ACanvas);
+}
+
+void TOvTabControl::RegisterTab(TOvTab* ATab) {
+    if (!FTabs.contains(ATab))
+        FTabs.append(ATab);
+    update();
+}
+
+void TOvTabControl::UnregisterTab(TOvTab* ATab) {
+    FTabs.removeAll(ATab);
+    update();
+}
+
+void TOvTabControl::TabActivated(TOvTab* ATab) {
+    for (TOvTab* tab : std::as_const(FTabs))
+        if (tab != ATab)
+            tab->SetActive(false);
+    if (OnTabActivate)
+        OnTabActivate(ATab);
+}
