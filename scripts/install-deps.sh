@@ -10,8 +10,12 @@ packages=(
   libcap-dev ccache clang libclang-rt-14-dev
   libnl-3-dev libnl-route-3-dev
   iproute2 dnsmasq-base udhcpc
+  # The NetworkManager path: GIO's D-Bus client; NetworkManager itself only for the tests,
+  # which start it confined to namespaces of their own.
+  libglib2.0-dev network-manager
   xvfb xauth x11-apps imagemagick fonts-dejavu-core openbox trayer xdotool
   pkexec
+  openssl
   locales
 )
 
@@ -24,8 +28,20 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"
+  # No service may start while packages install (NetworkManager above all): refuse every start
+  # unless a policy is in place already.
+  policy=/usr/sbin/policy-rc.d
+  if [ ! -e "$policy" ]; then
+    trap '"${sudo_cmd[@]}" rm -f "$policy"' EXIT
+    printf '#!/bin/sh\nexit 101\n' | "${sudo_cmd[@]}" tee "$policy" >/dev/null
+    "${sudo_cmd[@]}" chmod 755 "$policy"
+  fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Nor at the next boot, when this script brought it.
+  if [[ " ${missing[*]} " == *" network-manager "* ]] && [ -d /run/systemd/system ]; then
+    "${sudo_cmd[@]}" systemctl disable NetworkManager.service >/dev/null 2>&1 || true
+  fi
 fi
 
 # Tests write numbers under a locale whose decimal separator is a comma.

@@ -1,0 +1,198 @@
+#include "UpdateTestKit.h"
+#include "uUpdateService.h"
+
+namespace {
+
+TAppVersion V(int AMajor, int AMinor, int ARelease, int ABuild = 0) {
+    TAppVersion version;
+    version.Major = AMajor;
+    version.Minor = AMinor;
+    version.Release = ARelease;
+    version.Build = ABuild;
+    return version;
+}
+
+// A service on a hand-ticked timer, counting its reports.
+class UpdateServiceTest : public UpdateFixture {
+protected:
+    void SetUp() override {
+        auto timer = std::make_unique<TManualTimer>();
+        FTimer = timer.get();
+        FService = std::make_unique<TUpdateService>(std::move(timer));
+        FService->SetURL(FServer.Url("/version.xml"));
+        FService->SetHttpLimits({1000, 65536, 5});
+        FService->OnUpdated = [this](QObject*) { ++FUpdated; };
+        FService->OnUpdateFailed = [this](QObject*) { ++FFailed; };
+        SetRunningAppVersion(V(3, 4, 5, 6));
+    }
+    void TearDown() override { SetRunningAppVersion(std::nullopt); }
+
+    // Waits until the running download has reported.
+    bool Reported(int AReports) {
+        return WaitFor([&] { return FUpdated + FFailed >= AReports && !FService->Checking(); });
+    }
+
+    THttpsTestServer FServer;
+    TManualTimer* FTimer = nullptr; // owned by the service
+    std::unique_ptr<TUpdateService> FService;
+    int FUpdated = 0;
+    int FFailed = 0;
+};
+
+struct CheckCase {
+    const char* Name;
+    THttpResponse Response;
+    bool Succeeds;
+    QString ServerVersion;
+    QString Description;
+    bool NewVersion;
+};
+
+void PrintTo(const CheckCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Name;
+}
+
+class UpdateServiceCheck : public UpdateServiceTest,
+                           public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(UpdateServiceCheck, ReportsTheOutcomeOnTheGuiThreadAndKeepsOnlyASuccess) {
+    const CheckCase& c = GetParam();
+    FServer.Serve(c.Response);
+    Qt::HANDLE reportThread = nullptr;
+    FService->OnUpdated = [&](QObject*) {
+        reportThread = QThread::currentThreadId();
+        ++FUpdated;
+    };
+    FService->OnUpdateFailed = [&](QObject*) {
+        reportThread = QThread::currentThreadId();
+        ++FFailed;
+    };
+    FService->Check();
+    ASSERT_TRUE(Reported(1));
+    EXPECT_EQ(reportThread, QThread::currentThreadId());
+    EXPECT_EQ(FUpdated, c.Succeeds ? 1 : 0);
+    EXPECT_EQ(FFailed, c.Succeeds ? 0 : 1);
+    EXPECT_EQ(FService->Checked(), c.Succeeds);
+    EXPECT_EQ(AppVersionToStr(FService->ServerVersion()), c.ServerVersion);
+    EXPECT_EQ(FService->Description(), c.Description);
+    EXPECT_EQ(FService->NewVersionAvailable(), c.NewVersion);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UpdateServiceCheck,
+    ::testing::Values(
+        CheckCase{"newer release", HttpOk(VersionXml(3, 5, 0, 1, "<Description>New</Description>")),
+                  true, "3.5.0 build 1", "New", true},
+        CheckCase{"same release, higher build", HttpOk(VersionXml(3, 4, 5, 99)), true,
+                  "3.4.5 build 99", "", false},
+        CheckCase{"no Minor",
+                  HttpOk("<Info><Version><Major>3</Major><Release>0</Release><Build>1</Build>"
+                         "</Version></Info>"),
+                  false, "0.0.0 build 0", "", false},
+        CheckCase{"not XML", HttpOk("<html>"), false, "0.0.0 build 0", "", false},
+        CheckCase{"HTTP error", HttpStatus(503), false, "0.0.0 build 0", "", false},
+        CheckCase{"never answers", HttpHang(), false, "0.0.0 build 0", "", false}));
+
+TEST_F(UpdateServiceTest, AnEmptyUrlReportsNothing) {
+    FService->SetURL("");
+    FService->Check();
+    ASSERT_TRUE(WaitFor([&] { return !FService->Checking(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FUpdated + FFailed, 0);
+    EXPECT_TRUE(FServer.Requests().isEmpty());
+}
+
+TEST_F(UpdateServiceTest, ACheckDuringADownloadStartsNothingNew) {
+    FServer.Serve(HttpHang());
+    FService->Check();
+    ASSERT_TRUE(WaitFor([&] { return FServer.Requests().size() == 1; }));
+    FService->Check();
+    FService->Check();
+    ASSERT_TRUE(Reported(1));
+    EXPECT_EQ(FFailed, 1);
+    EXPECT_EQ(FServer.Requests().size(), 1);
+    // Once it has ended, the next check downloads again.
+    FServer.Serve(HttpOk(VersionXml(3, 5, 0, 0)));
+    FService->Check();
+    ASSERT_TRUE(Reported(2));
+    EXPECT_EQ(FUpdated, 1);
+    EXPECT_EQ(FServer.Requests().size(), 2);
+}
+
+TEST_F(UpdateServiceTest, TimerFollowsAutoCheckFirstDelayThenInterval) {
+    EXPECT_FALSE(FTimer->Enabled()); // created disabled: AutoCheck is off
+    FService->SetFirstCheckDelay(10);
+    EXPECT_FALSE(FTimer->Enabled());
+    FService->SetAutoCheck(true);
+    EXPECT_TRUE(FTimer->Enabled());
+    EXPECT_EQ(FTimer->Interval(), 10000);
+    const int restarts = FTimer->Restarts();
+    FService->SetAutoCheck(true); // same state and interval: the countdown runs on
+    EXPECT_EQ(FTimer->Restarts(), restarts);
+
+    FServer.Serve(HttpStatus(500));
+    FTimer->Tick(); // the first check; later ticks every CheckInterval minutes
+    EXPECT_EQ(FTimer->Interval(), 300 * 60000);
+    EXPECT_EQ(FTimer->Restarts(), restarts + 1);
+    ASSERT_TRUE(Reported(1));
+    FService->SetCheckInterval(7);
+    EXPECT_EQ(FTimer->Interval(), 7 * 60000);
+    FService->SetAutoCheck(false);
+    EXPECT_FALSE(FTimer->Enabled());
+}
+
+TEST_F(UpdateServiceTest, WithCheckOnceTicksCheckUntilTheFirstSuccess) {
+    FService->SetAutoCheck(true);
+    FServer.Serve(HttpStatus(500));
+    FTimer->Tick();
+    ASSERT_TRUE(Reported(1));
+    FTimer->Tick(); // after a failure the next tick tries again
+    ASSERT_TRUE(Reported(2));
+    EXPECT_EQ(FFailed, 2);
+
+    FServer.Serve(HttpOk(VersionXml(3, 4, 5, 0)));
+    FTimer->Tick();
+    ASSERT_TRUE(Reported(3));
+    EXPECT_EQ(FUpdated, 1);
+    FTimer->Tick(); // after a success ticks do nothing
+    FTimer->Tick();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(FService->Checking());
+    EXPECT_EQ(FServer.Requests().size(), 3);
+    EXPECT_TRUE(FTimer->Enabled()); // the timer keeps ticking
+
+    FService->SetCheckOnce(false); // without CheckOnce every tick checks
+    FTimer->Tick();
+    ASSERT_TRUE(Reported(4));
+    EXPECT_EQ(FServer.Requests().size(), 4);
+}
+
+TEST_F(UpdateServiceTest, DestroyingDuringADownloadEndsItAndReportsNothing) {
+    FService->SetHttpLimits({}); // the default time-out: far longer than this test waits
+    FServer.Serve(HttpHang());
+    FService->Check();
+    ASSERT_TRUE(WaitFor([&] { return FServer.Requests().size() == 1; }));
+    FService.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FUpdated + FFailed, 0);
+}
+
+TEST(UpdateQtTimer, ArmingTheSameAgainLeavesTheCountdownAlone) {
+    TestApp();
+    TUpdateQtTimer timer;
+    int ticks = 0;
+    timer.OnTick = [&] { ++ticks; };
+    timer.Arm(true, 60000);
+    QTest::qWait(200);
+    const int running = timer.RemainingTime();
+    timer.Arm(true, 60000);
+    EXPECT_LE(timer.RemainingTime(), running);
+    timer.Arm(true, 600000); // a new interval restarts the countdown
+    EXPECT_GT(timer.RemainingTime(), 60000);
+    timer.Arm(false, 600000);
+    EXPECT_FALSE(timer.Enabled());
+    timer.Arm(true, 20);
+    EXPECT_TRUE(WaitFor([&] { return ticks >= 2; }));
+}
+
+} // namespace

@@ -1,0 +1,10 @@
+#pragma once
+// The vendor's web site, written in one place. The environment variable ZENTRIO_VENDOR_SITE
+// replaces it (tests and trial runs point the program at a local server); only https
+// addresses are ever fetched.
+#include <QString>
+
+// The site's address without a trailing slash, e.g. "https://www.ovalith.com".
+QString VendorSite();
+// The address of APath (beginning with "/") on the vendor's site.
+QString VendorUrl(const QString& APath);
