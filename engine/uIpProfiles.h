@@ -2,6 +2,7 @@
 // The in-memory model: adapters, profiles, their owning lists and the switching protocol.
 // Everything that touches the system lives in the implementation classes (uIpProfiles.Impl.h).
 #include "uIpAddress.h"
+#include "uNotifyEvent.h"
 
 #include <QString>
 #include <functional>
@@ -9,9 +10,6 @@
 #include <vector>
 
 class TIpProfiles;
-
-// An event whose only argument is the sender; an unset event does nothing.
-using TNotifyEvent = std::function<void(void* Sender)>;
 
 class TIpAdapter {
 public:
@@ -36,7 +34,7 @@ private:
     QString FGUID;
 };
 
-class TIpAdapters {
+class TIpAdapters : public TObject {
 public:
     TIpAdapters() = default;
     virtual ~TIpAdapters() = default;
@@ -124,10 +122,10 @@ private:
     TIpProfiles* FProfiles = nullptr; // not owned
 };
 
-class TIpProfiles {
+class TIpProfiles : public TObject {
 public:
     TIpProfiles() = default;
-    ~TIpProfiles();
+    ~TIpProfiles() override;
     TIpProfiles(const TIpProfiles&) = delete;
     TIpProfiles& operator=(const TIpProfiles&) = delete;
 

@@ -35,9 +35,9 @@ void TLocalsMenu::Fill(TPopupMenu* AMenu) {
         auto* item = new TMenuItem(
             AMenu, {}, QStringLiteral("%1 [%2]").arg(locale->Name(), locale->ShortName()));
         // The handler finds the menu object at click time: the items may outlive it.
-        item->OnClick = [](QObject* ASender) {
+        item->OnClick = [](TObject* ASender) {
             if (Instance())
-                Instance()->SelectItem(qobject_cast<TMenuItem*>(ASender));
+                Instance()->SelectItem(dynamic_cast<TMenuItem*>(ASender));
         };
         AMenu->Add(item);
     }

@@ -2,29 +2,33 @@
 
 #include <cstring>
 
-TAction::TAction(QObject* AOwner, const QString& AName, const QString& ACaption)
+TCommandItem::TCommandItem(QObject* AOwner, const QString& AName)
     : QAction(AOwner), TComponent(this) {
     setObjectName(AName);
-    setText(ACaption);
 }
 
-void TAction::SetHint(const QString& AValue) {
+void TCommandItem::SetHint(const QString& AValue) {
     FHint = AValue;
     setToolTip(AValue);
     setStatusTip(AValue);
 }
 
-void TAction::SetChecked(bool AValue) {
+void TCommandItem::SetChecked(bool AValue) {
     if (AValue)
         setCheckable(true);
     setChecked(AValue);
 }
 
-void TAction::SetImageIndex(int AValue) {
+void TCommandItem::SetImageIndex(int AValue) {
     if (FImageIndex == AValue)
         return;
     FImageIndex = AValue;
-    emit changed();
+    ImageIndexChanged();
+}
+
+TAction::TAction(QObject* AOwner, const QString& AName, const QString& ACaption)
+    : TCommandItem(AOwner, AName) {
+    SetCaption(ACaption);
 }
 
 bool TAction::Execute() {

@@ -10,7 +10,9 @@
 
 #include "uExtCtrls.h"
 
-class TAction : public QAction, public TComponent {
+// What actions and menu items have in common: a command with a caption, a hint, a state and
+// a picture from an image list.
+class TCommandItem : public QAction, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString Name READ objectName WRITE setObjectName STORED false)
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -21,16 +23,31 @@ class TAction : public QAction, public TComponent {
     Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
 
 public:
-    explicit TAction(QObject* AOwner, const QString& AName = {}, const QString& ACaption = {});
+    explicit TCommandItem(QObject* AOwner, const QString& AName = {});
 
     QString Caption() const { return text(); }
-    void SetCaption(const QString& AValue) { setText(AValue); }
+    virtual void SetCaption(const QString& AValue) { setText(AValue); }
     // Qt's tool tip falls back to the caption; the hint is only what was set.
     QString Hint() const { return FHint; }
     void SetHint(const QString& AValue);
     void SetChecked(bool AValue);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue);
+
+protected:
+    // Called when ImageIndex has changed.
+    virtual void ImageIndexChanged() {}
+
+private:
+    QString FHint;
+    int FImageIndex = -1;
+};
+
+class TAction : public TCommandItem {
+    Q_OBJECT
+
+public:
+    explicit TAction(QObject* AOwner, const QString& AName = {}, const QString& ACaption = {});
 
     // Runs OnExecute; false when there is none.
     bool Execute();
@@ -40,9 +57,9 @@ public:
     TNotifyEvent OnExecute;
     TNotifyEvent OnUpdate;
 
-private:
-    QString FHint;
-    int FImageIndex = -1;
+protected:
+    // Linked controls pick the new picture up through QAction::changed.
+    void ImageIndexChanged() override { emit changed(); }
 };
 
 // A non-visual container that groups the actions of a form; the actions still belong to the

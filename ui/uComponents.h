@@ -12,18 +12,13 @@
 #include <QMetaProperty>
 #include <QObject>
 #include <QString>
-#include <functional>
 
-// An event handler; the sender is the component that raised the event. Unset means no handler.
-using TNotifyEvent = std::function<void(QObject* Sender)>;
+#include "uNotifyEvent.h"
 
-class TComponent {
+class TComponent : public TObject {
 public:
     // ASelf is the QObject this component is part of (the derived object's `this`).
     explicit TComponent(QObject* ASelf);
-    virtual ~TComponent() = default;
-    TComponent(const TComponent&) = delete;
-    TComponent& operator=(const TComponent&) = delete;
 
     QObject* Self() const { return FSelf; }
     QString Name() const { return FSelf->objectName(); }

@@ -1,5 +1,8 @@
 #include "uForms.h"
 
+#include "uApplication.h"
+
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMetaObject>
 
@@ -14,6 +17,16 @@ void LoadWhenIdle(QObject* AObject, TComponent* AComponent) {
                 AComponent->Loaded();
         },
         Qt::QueuedConnection);
+}
+
+// Marks AComponent built and raises AOnCreate the first time only.
+void LoadAndCreate(TComponent* AComponent, bool& ACreated, const TNotifyEvent& AOnCreate) {
+    AComponent->TComponent::Loaded();
+    if (ACreated)
+        return;
+    ACreated = true;
+    if (AOnCreate)
+        AOnCreate(AComponent);
 }
 
 } // namespace
@@ -32,6 +45,47 @@ int TForm::ShowModal() {
     return exec();
 }
 
+void TForm::Loaded() {
+    LoadAndCreate(this, FCreated, OnCreate);
+}
+
+void TForm::showEvent(QShowEvent* AEvent) {
+    QDialog::showEvent(AEvent);
+    if (!AEvent->spontaneous() && OnShow)
+        OnShow(this);
+}
+
+void TForm::changeEvent(QEvent* AEvent) {
+    QDialog::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate)
+        OnActivate(this);
+}
+
+void TForm::closeEvent(QCloseEvent* AEvent) {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    switch (action) {
+    case TCloseAction::caNone:
+        AEvent->ignore();
+        return;
+    case TCloseAction::caMinimize:
+        AEvent->ignore();
+        showMinimized();
+        return;
+    case TCloseAction::caHide:
+    case TCloseAction::caFree:
+        break;
+    }
+    QDialog::closeEvent(AEvent);
+    if (!AEvent->isAccepted())
+        return;
+    if (action == TCloseAction::caFree)
+        deleteLater();
+    if (TApplication* application = Application(); application && application->MainForm() == this)
+        application->Terminate();
+}
+
 void TForm::keyPressEvent(QKeyEvent* AEvent) {
     if (AEvent->key() == Qt::Key_Escape && !isModal()) {
         QWidget::keyPressEvent(AEvent);
@@ -43,4 +97,14 @@ void TForm::keyPressEvent(QKeyEvent* AEvent) {
 TFrame::TFrame(QWidget* AParent, const QString& AName) : QWidget(AParent), TComponent(this) {
     setObjectName(AName);
     LoadWhenIdle(this, this);
+}
+
+TDataModule::TDataModule(QObject* AOwner, const QString& AName)
+    : QObject(AOwner), TComponent(this) {
+    setObjectName(AName);
+    LoadWhenIdle(this, this);
+}
+
+void TDataModule::Loaded() {
+    LoadAndCreate(this, FCreated, OnCreate);
 }

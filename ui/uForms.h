@@ -5,10 +5,29 @@
 // marks it built and tells each owned component (a translation notifier starts its timer
 // then). A form or frame whose constructor does not call Loaded() is marked built when the
 // event loop next runs.
+//
+// Form events, each raised with the form as sender:
+// - OnCreate once, when the form has been built (from Loaded());
+// - OnShow each time the form is about to become visible;
+// - OnActivate each time the form becomes the active window;
+// - OnClose when the form is asked to close; the handler may change the close action, which
+//   starts as caHide. Closing the application's main form ends the program unless the action
+//   is caNone.
 #include "uComponents.h"
 
 #include <QDialog>
 #include <QWidget>
+#include <functional>
+
+// What happens to a form once its OnClose handler has run.
+enum class TCloseAction {
+    caNone,    // the form stays as it is
+    caHide,    // the form is hidden
+    caFree,    // the form is hidden and destroyed once control returns to the event loop
+    caMinimize // the form is minimized
+};
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 // A top-level window. Normal window by default; ShowModal() runs it as a modal dialog, which a
 // button with a ModalResult or ModalResult() ends.
@@ -35,9 +54,23 @@ public:
     // Ends a modal run with AResult (a non-zero QDialog::DialogCode or any own value).
     void SetModalResult(int AResult) { done(AResult); }
 
+    // Marks the form built and then raises OnCreate (once).
+    void Loaded() override;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnActivate;
+    TCloseEvent OnClose;
+
 protected:
     // Escape closes the form only while it runs modally.
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    bool FCreated = false;
 };
 
 // A reusable group of components placed inside a form or another frame.
@@ -60,4 +93,23 @@ public:
 
 private:
     QString FCaption;
+};
+
+// A non-visual container of non-visual components, such as the image lists several windows
+// share. It owns what is created in it and is built like a form: components in the
+// constructor, then Loaded(), which raises OnCreate once.
+class TDataModule : public QObject, public TComponent {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ objectName WRITE setObjectName STORED false)
+
+public:
+    explicit TDataModule(QObject* AOwner = nullptr, const QString& AName = {});
+
+    bool OwnsChildren() const override { return true; }
+    void Loaded() override;
+
+    TNotifyEvent OnCreate;
+
+private:
+    bool FCreated = false;
 };

@@ -41,8 +41,7 @@ void TPopupMenu::AboutToShow() {
 }
 
 TMenuItem::TMenuItem(QObject* AOwner, const QString& AName, const QString& ACaption)
-    : QAction(AOwner), TComponent(this), TActionClient(this) {
-    setObjectName(AName);
+    : TCommandItem(AOwner, AName), TActionClient(this) {
     SetCaption(ACaption);
     connect(this, &QAction::triggered, this, &TMenuItem::Click);
 }
@@ -56,26 +55,8 @@ bool TMenuItem::IsStored(const char* APropName) const {
 }
 
 void TMenuItem::SetCaption(const QString& AValue) {
-    FCaption = AValue;
     setSeparator(AValue == u"-");
     setText(AValue);
-}
-
-void TMenuItem::SetHint(const QString& AValue) {
-    FHint = AValue;
-    setToolTip(AValue);
-    setStatusTip(AValue);
-}
-
-void TMenuItem::SetChecked(bool AValue) {
-    if (AValue)
-        setCheckable(true);
-    setChecked(AValue);
-}
-
-void TMenuItem::SetImageIndex(int AValue) {
-    FImageIndex = AValue;
-    UpdateImage();
 }
 
 TMenuItem* TMenuItem::Add(TMenuItem* AItem) {
@@ -142,7 +123,7 @@ void TMenuItem::UpdateImage() {
         auto* item = qobject_cast<TMenuItem*>(owner);
         menu = item ? item->FParentMenu.data() : nullptr;
     }
-    setIcon(images && FImageIndex >= 0 ? images->Icon(FImageIndex) : QIcon());
+    setIcon(images && ImageIndex() >= 0 ? images->Icon(ImageIndex()) : QIcon());
 }
 
 void TMenuItem::ClearMenu(QMenu* AMenu) {

@@ -49,15 +49,8 @@ private:
     QPointer<TImageList> FImages; // not owned
 };
 
-class TMenuItem : public QAction, public TComponent, public TActionClient {
+class TMenuItem : public TCommandItem, public TActionClient {
     Q_OBJECT
-    Q_PROPERTY(QString Name READ objectName WRITE setObjectName STORED false)
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
-    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
-    Q_PROPERTY(bool Checked READ isChecked WRITE SetChecked)
-    Q_PROPERTY(bool Visible READ isVisible WRITE setVisible)
-    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
 
 public:
     explicit TMenuItem(QObject* AOwner, const QString& AName = {}, const QString& ACaption = {});
@@ -67,14 +60,7 @@ public:
     bool IsStored(const char* APropName) const override;
 
     // A caption of "-" makes the item a separator line.
-    QString Caption() const { return FCaption; }
-    void SetCaption(const QString& AValue);
-    // Qt's tool tip falls back to the caption; the hint is only what was set.
-    QString Hint() const { return FHint; }
-    void SetHint(const QString& AValue);
-    void SetChecked(bool AValue);
-    int ImageIndex() const { return FImageIndex; }
-    void SetImageIndex(int AValue);
+    void SetCaption(const QString& AValue) override;
 
     // Sub-items: adding the first turns the item into a submenu.
     TMenuItem* Add(TMenuItem* AItem);
@@ -92,6 +78,7 @@ public:
 
 protected:
     void ActionChanged(TAction& AAction) override;
+    void ImageIndexChanged() override { UpdateImage(); }
 
 private:
     friend class TPopupMenu;
@@ -99,9 +86,6 @@ private:
     void UpdateImage();
     static void ClearMenu(QMenu* AMenu);
 
-    QString FCaption;
-    QString FHint;
-    int FImageIndex = -1;
     QPointer<QMenu> FParentMenu;
     QMenu* FSubMenu = nullptr; // owned through the QObject tree
 };

@@ -97,7 +97,7 @@ TEST_F(NotifierTest, EveryLanguageChangeTranslatesAgainAndRaisesOnUpdate) {
     TLocalizer& localizer = LoadGerman();
     TSampleDialog dialog;
     int updates = 0;
-    dialog.Localizer->OnUpdate = [&](QObject* ASender) {
+    dialog.Localizer->OnUpdate = [&](TObject* ASender) {
         EXPECT_EQ(ASender, dialog.Localizer);
         EXPECT_EQ(dialog.Caption(), "Dialogfenster") << "raised after the translation";
         ++updates;

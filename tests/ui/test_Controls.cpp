@@ -73,8 +73,8 @@ TEST_F(ControlsTest, LinkedControlsShowTheActionAndRunIt) {
     auto* toolBar = new TToolBar(&form, "tbBar");
     auto* toolButton = new TToolButton(toolBar, "tbRun", "Tool text");
     int executed = 0;
-    QObject* sender = nullptr;
-    action->OnExecute = [&](QObject* ASender) {
+    TObject* sender = nullptr;
+    action->OnExecute = [&](TObject* ASender) {
         ++executed;
         sender = ASender;
     };
@@ -100,7 +100,7 @@ TEST_F(ControlsTest, LinkedControlsShowTheActionAndRunIt) {
     EXPECT_EQ(sender, action) << "the action is the sender of its own event";
 
     int clicked = 0;
-    item->OnClick = [&](QObject*) { ++clicked; };
+    item->OnClick = [&](TObject*) { ++clicked; };
     item->trigger();
     EXPECT_EQ(clicked, 1) << "OnClick takes precedence over the action";
     EXPECT_EQ(executed, 3);
@@ -142,11 +142,11 @@ TEST_F(ControlsTest, OpeningAMenuUpdatesLinkedActionsThenRaisesOnPopup) {
     auto* item = menu->Add(new TMenuItem(&form, "miToggle"));
     item->SetAction(action);
     QStringList order;
-    action->OnUpdate = [&](QObject*) {
+    action->OnUpdate = [&](TObject*) {
         order << "update";
         action->SetCaption("Hide");
     };
-    menu->OnPopup = [&](QObject* ASender) {
+    menu->OnPopup = [&](TObject* ASender) {
         order << "popup";
         EXPECT_EQ(ASender, menu);
     };
@@ -186,7 +186,7 @@ TEST_F(ControlsTest, ATimerRunsOnlyWhenEnabledWithAnIntervalAndAHandler) {
     TTimer timer(nullptr, "tmTick", 5);
     EXPECT_FALSE(timer.isActive()) << "no handler yet";
     int ticks = 0;
-    timer.SetOnTimer([&](QObject* ASender) {
+    timer.SetOnTimer([&](TObject* ASender) {
         EXPECT_EQ(ASender, &timer);
         ++ticks;
     });
@@ -230,7 +230,7 @@ TEST_F(ControlsTest, AButtonWithAModalResultEndsTheModalForm) {
     auto* ok = new TButton(&form, "buOk", "OK");
     ok->SetModalResult(QDialog::Accepted);
     bool clicked = false;
-    ok->OnClick = [&](QObject*) { clicked = true; };
+    ok->OnClick = [&](TObject*) { clicked = true; };
     QTimer::singleShot(0, ok, [ok] { ok->click(); });
     EXPECT_EQ(form.ShowModal(), QDialog::Accepted);
     EXPECT_TRUE(clicked);
@@ -254,8 +254,8 @@ TEST_F(ControlsTest, TrayIconRaisesItsClickEventsAndHoldsItsMenu) {
     tray->SetPopupMenu(menu);
     int clicks = 0;
     int doubleClicks = 0;
-    tray->OnClick = [&](QObject*) { ++clicks; };
-    tray->OnDblClick = [&](QObject*) { ++doubleClicks; };
+    tray->OnClick = [&](TObject*) { ++clicks; };
+    tray->OnDblClick = [&](TObject*) { ++doubleClicks; };
     emit tray->activated(QSystemTrayIcon::Trigger);
     emit tray->activated(QSystemTrayIcon::DoubleClick);
     emit tray->activated(QSystemTrayIcon::Context);
