@@ -6,6 +6,9 @@ namespace os {
 
 // Whether the process may change the network configuration (effective CAP_NET_ADMIN on Linux).
 bool HasNetworkAdminRights();
+// Administrative rights for switching: HasNetworkAdminRights(), or (Linux) NetworkManager
+// manages the adapters and lets this user control the network and modify system connections.
+bool MayChangeNetworkConfiguration();
 
 // Folders, without a trailing delimiter; each can be redirected by the XDG variables
 // (and ZENTRIO_SYSTEM_DIR for the system tools) so that tests stay out of the real home.

@@ -1,0 +1,90 @@
+#pragma once
+// NetworkManager's D-Bus API as the tool and the live network view use it: a connection of
+// their own to the system bus, calls that never start NetworkManager, and its object names.
+// Linux only; the portable interface is os/System.h and the network view.
+#include <gio/gio.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace os::nm {
+
+inline constexpr const char* kService = "org.freedesktop.NetworkManager";
+inline constexpr const char* kManagerPath = "/org/freedesktop/NetworkManager";
+inline constexpr const char* kManager = "org.freedesktop.NetworkManager";
+inline constexpr const char* kDevice = "org.freedesktop.NetworkManager.Device";
+inline constexpr const char* kActiveConnection = "org.freedesktop.NetworkManager.Connection.Active";
+inline constexpr const char* kSettingsConnection =
+    "org.freedesktop.NetworkManager.Settings.Connection";
+inline constexpr const char* kDhcp4Config = "org.freedesktop.NetworkManager.DHCP4Config";
+
+// A settings profile NetworkManager made itself to mirror a configuration it did not make
+// (the "connected (externally)" state): it owns nothing of the interface then.
+inline constexpr std::uint32_t kSettingsFlagExternal = 0x8;
+
+struct VariantUnref {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using Variant = std::unique_ptr<GVariant, VariantUnref>;
+
+// Takes over a floating or full reference.
+inline Variant Own(GVariant* value) {
+    return Variant(value ? g_variant_ref_sink(value) : nullptr);
+}
+
+// A failed call: the D-Bus error name (empty when the bus itself failed) and its message.
+struct BusError {
+    std::string name;
+    std::string message;
+
+    // NetworkManager is not on the bus (never started, stopped, or gone during the call).
+    bool NotRunning() const;
+    // The short name of a NetworkManager error ("PermissionDenied", "VersionIdMismatch" ...),
+    // empty for the bus's own errors.
+    std::string NmError() const;
+};
+
+// A connection of its own to the system bus ($DBUS_SYSTEM_BUS_ADDRESS when set): what it
+// subscribes to and filters must not disturb other users of GIO in the process.
+class Bus {
+public:
+    // Null, with the reason, when the bus cannot be reached.
+    static std::unique_ptr<Bus> Connect(std::string& reason);
+    ~Bus();
+    Bus(const Bus&) = delete;
+    Bus& operator=(const Bus&) = delete;
+
+    // Calls a method of NetworkManager without ever starting it. Returns the reply (of the
+    // D-Bus type replyType), or null with the error. interactive lets NetworkManager ask for
+    // authentication through the desktop's agent when its policy says so.
+    Variant Call(const char* path, const char* interface, const char* method, GVariant* args,
+                 const char* replyType, BusError& error, int timeoutMs = 10000,
+                 bool interactive = false);
+    // One property, unboxed; null with the error when it cannot be read.
+    Variant Property(const char* path, const char* interface, const char* name, BusError& error);
+    // Whether NetworkManager has a name on the bus now.
+    bool NetworkManagerRunning();
+
+    GDBusConnection* Connection() const { return connection_; }
+    bool Closed() const;
+
+private:
+    explicit Bus(GDBusConnection* connection) : connection_(connection) {}
+    GDBusConnection* connection_;
+};
+
+// Values out of a{sv} and a{sa{sv}} dictionaries; nullopt when absent or of another type.
+std::optional<std::string> StringIn(GVariant* dict, const char* key);
+std::optional<bool> BoolIn(GVariant* dict, const char* key);
+std::optional<std::uint32_t> UintIn(GVariant* dict, const char* key);
+// The a{sv} of one setting in a connection's a{sa{sv}}; null when the setting is absent.
+Variant SettingIn(GVariant* connection, const char* setting);
+
+// NetworkManager's IPv4 address lists ('au', network byte order) and dotted texts.
+std::vector<std::string> DottedList(GVariant* addresses);
+std::optional<std::uint32_t> NetworkOrder(const std::string& dotted);
+
+} // namespace os::nm

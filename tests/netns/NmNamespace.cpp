@@ -1,0 +1,286 @@
+#include "NmNamespace.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+QString Which(const QString& name) {
+    return QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+}
+
+CommandResult RunIn(const QProcessEnvironment& env, const QString& program,
+                    const QStringList& args) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    CommandResult result;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished(-1);
+        result.output = QStringLiteral("did not finish: ") + program + " " + args.join(' ');
+        return result;
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = QString::fromUtf8(process.readAllStandardOutput()) +
+                    QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+void Stop(std::unique_ptr<QProcess>& process) {
+    if (!process)
+        return;
+    if (process->state() != QProcess::NotRunning) {
+        process->terminate();
+        if (!process->waitForFinished(10000)) {
+            process->kill();
+            process->waitForFinished(5000);
+        }
+    }
+    process.reset();
+}
+
+} // namespace
+
+NmNamespace::NmNamespace(QString authPolkit) : authPolkit_(std::move(authPolkit)) {
+    const QString id = QString::number(::getpid());
+    server = QStringLiteral("znm%1s").arg(id);
+    client = QStringLiteral("znm%1c").arg(id);
+    serverLink = QStringLiteral("znv%1s").arg(id);
+    clientLink = QStringLiteral("znv%1c").arg(id);
+    ip = Which(QStringLiteral("ip"));
+}
+
+NmNamespace::~NmNamespace() {
+    Stop(networkManager_);
+    Stop(bus_);
+    Stop(dnsmasq_);
+    if (!created_)
+        return;
+    for (const QString& ns : {server, client}) {
+        const CommandResult pids = RunCommand(ip, {"netns", "pids", ns});
+        for (const QString& pid : pids.output.split('\n', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int number = pid.trimmed().toInt(&ok);
+            if (ok && number > 1)
+                ::kill(number, SIGKILL);
+        }
+        RunCommand(ip, {"netns", "del", ns});
+        QDir(QStringLiteral("/etc/netns/") + ns).removeRecursively();
+    }
+}
+
+QString NmNamespace::Unavailable() {
+    if (::geteuid() != 0)
+        return QStringLiteral("needs root to create network namespaces");
+    for (const char* tool : {"ip", "dnsmasq", "dbus-daemon", "NetworkManager", "nmcli", "unshare"})
+        if (Which(QString::fromLatin1(tool)).isEmpty())
+            return QString::fromLatin1(tool) +
+                   QStringLiteral(" is not installed (scripts/install-deps.sh installs it)");
+    return {};
+}
+
+QString NmNamespace::WriteFile(const QString& name, const QByteArray& content) {
+    QFile file(work_.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QStringLiteral("cannot write ") + file.fileName();
+    return {};
+}
+
+QString NmNamespace::WaitUntil(const QString& what, const std::function<bool()>& done,
+                               int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return QStringLiteral("timed out waiting for ") + what;
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+QString NmNamespace::BusAddress() const {
+    return QStringLiteral("unix:path=") + work_.filePath(QStringLiteral("bus"));
+}
+
+QProcessEnvironment NmNamespace::ClientEnvironment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), BusAddress());
+    return env;
+}
+
+void NmNamespace::OpenBusToEveryone() {
+    QFile::setPermissions(work_.path(),
+                          QFile::permissions(work_.path()) | QFile::ExeGroup | QFile::ExeOther);
+}
+
+CommandResult NmNamespace::Nmcli(const QStringList& args) const {
+    return RunIn(ClientEnvironment(), Which(QStringLiteral("nmcli")), args);
+}
+
+CommandResult NmNamespace::Ip(const QStringList& args) const {
+    return RunCommand(ip, QStringList{"-n", client} + args);
+}
+
+void NmNamespace::SetAuthPolkit(const QString& value) {
+    authPolkit_ = value;
+}
+
+QString NmNamespace::Start() {
+    if (!work_.isValid())
+        return QStringLiteral("no work folder");
+    for (const char* folder : {"run", "state", "conn", "conf.d", "sys.d"})
+        if (!QDir(work_.path()).mkpath(folder))
+            return QStringLiteral("cannot create ") + folder;
+    // The namespaces' own resolver files exist before the first `ip netns exec`.
+    for (const QString& ns : {server, client}) {
+        const QString folder = QStringLiteral("/etc/netns/") + ns;
+        QFile resolv(folder + QStringLiteral("/resolv.conf"));
+        if (!QDir().mkpath(folder) || !resolv.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write ") + resolv.fileName();
+        resolv.write("nameserver 203.0.113.53\n");
+    }
+    created_ = true;
+    const QList<QStringList> steps = {
+        {"netns", "add", server},
+        {"netns", "add", client},
+        // Both ends are made inside the namespaces, never in this one.
+        {"-n", server, "link", "add", serverLink, "type", "veth", "peer", "name", clientLink,
+         "netns", client},
+        {"-n", server, "addr", "add", "192.0.2.1/24", "dev", serverLink},
+        {"-n", server, "link", "set", "lo", "up"},
+        {"-n", server, "link", "set", serverLink, "up"},
+        {"-n", client, "link", "set", "lo", "up"},
+    };
+    for (const QStringList& step : steps) {
+        const CommandResult result = RunCommand(ip, step);
+        if (result.exitCode != 0)
+            return QStringLiteral("ip %1: %2").arg(step.join(' '), result.output);
+    }
+
+    // DHCP only, no ping check (it would hold every new lease back for three seconds).
+    dnsmasq_ = std::make_unique<QProcess>();
+    dnsmasq_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    dnsmasq_->start(ip, {"netns", "exec", server, Which("dnsmasq"), "--keep-in-foreground",
+                         "--no-resolv", "--no-hosts", "--port=0", "--user=root", "--no-ping",
+                         "--interface=" + serverLink, "--bind-interfaces",
+                         "--dhcp-range=192.0.2.100,192.0.2.150,255.255.255.0,1h",
+                         "--dhcp-option=option:router,192.0.2.1",
+                         "--dhcp-option=option:dns-server,198.51.100.53",
+                         "--dhcp-leasefile=" + work_.filePath("leases"),
+                         "--pid-file=" + work_.filePath("dnsmasq.pid")});
+    if (!dnsmasq_->waitForStarted(10000))
+        return QStringLiteral("dnsmasq did not start");
+
+    if (const QString failed = WriteFile(
+            "dbus.conf",
+            QStringLiteral(
+                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                "<busconfig><type>system</type><listen>unix:path=%1</listen>"
+                "<auth>EXTERNAL</auth><policy context=\"default\">"
+                "<allow user=\"*\"/><allow own=\"*\"/><allow send_destination=\"*\"/>"
+                "<allow send_type=\"method_call\"/><allow send_type=\"signal\"/>"
+                "<allow send_type=\"method_return\"/><allow send_type=\"error\"/>"
+                "<allow receive_type=\"method_call\"/><allow receive_type=\"signal\"/>"
+                "<allow receive_type=\"method_return\"/><allow receive_type=\"error\"/>"
+                "</policy></busconfig>\n")
+                .arg(work_.filePath("bus"))
+                .toUtf8());
+        !failed.isEmpty())
+        return failed;
+    bus_ = std::make_unique<QProcess>();
+    bus_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bus_->start(ip, {"netns", "exec", client, Which("dbus-daemon"),
+                     "--config-file=" + work_.filePath("dbus.conf"), "--nofork", "--nopidfile"});
+    if (!bus_->waitForStarted(10000))
+        return QStringLiteral("dbus-daemon did not start");
+    if (const QString failed = WaitUntil(
+            "the bus", [&] { return QFile::exists(work_.filePath("bus")); }, 10000);
+        !failed.isEmpty())
+        return failed;
+
+    if (const QString failed = StartNetworkManager(); !failed.isEmpty())
+        return failed;
+    const QStringList add = {"connection",  "add",      "type",        "ethernet",
+                             "ifname",      clientLink, "con-name",    profile,
+                             "ipv4.method", "auto",     "ipv6.method", "disabled"};
+    for (const QStringList& step : {add, {"connection", "up", profile}}) {
+        const CommandResult result = Nmcli(step);
+        if (result.exitCode != 0)
+            return QStringLiteral("nmcli %1: %2").arg(step.join(' '), result.output);
+    }
+    return {};
+}
+
+QString NmNamespace::StartNetworkManager() {
+    const QString nmConf =
+        QStringLiteral("[main]\nplugins=keyfile\ndns=none\nrc-manager=unmanaged\n"
+                       "hostname-mode=none\nauth-polkit=%1\n"
+                       "no-auto-default=*\ndhcp=internal\n"
+                       "[keyfile]\npath=%2\n"
+                       "unmanaged-devices=except:interface-name:%3\n")
+            .arg(authPolkit_, work_.filePath("conn"), clientLink);
+    if (const QString failed = WriteFile("NM.conf", nmConf.toUtf8()); !failed.isEmpty())
+        return failed;
+    // Its own mount namespace: /run and the state folder are the test's; a read-only /sys
+    // makes it do without udev. `mount -n` leaves the host's /run alone.
+    const QString t = work_.path();
+    const QString script =
+        QStringLiteral("mount -n -t tmpfs tmpfs /run && mkdir /run/NetworkManager && "
+                       "mount -n --bind %1/run /run/NetworkManager && "
+                       "mount -n --bind %1/state /var/lib/NetworkManager && "
+                       "mount -n -o remount,bind,ro /sys && hostname %2 && "
+                       "DBUS_SYSTEM_BUS_ADDRESS=unix:path=%1/bus exec NetworkManager --no-daemon "
+                       "--config=%1/NM.conf --config-dir=%1/conf.d --system-config-dir=%1/sys.d "
+                       "--intern-config=%1/state/intern.conf --state-file=%1/state/NM.state "
+                       "--pid-file=%1/run/pid")
+            .arg(t, client);
+    networkManager_ = std::make_unique<QProcess>();
+    networkManager_->setStandardOutputFile(work_.filePath("nm.log"), QIODevice::Append);
+    networkManager_->setStandardErrorFile(work_.filePath("nm.log"), QIODevice::Append);
+    networkManager_->start(ip, {"netns", "exec", client, Which("unshare"), "-m", "-u",
+                                "--propagation", "private", "sh", "-c", script});
+    if (!networkManager_->waitForStarted(10000))
+        return QStringLiteral("NetworkManager did not start");
+    const QString managed = clientLink + QStringLiteral(":");
+    return WaitUntil(
+        "NetworkManager to manage " + clientLink,
+        [&] {
+            const CommandResult devices = Nmcli({"-t", "-f", "DEVICE,STATE", "device"});
+            for (const QString& line : devices.output.split('\n'))
+                if (line.startsWith(managed) && !line.endsWith(QLatin1String("unmanaged")))
+                    return true;
+            return false;
+        },
+        15000);
+}
+
+QString NmNamespace::StopNetworkManager() {
+    Stop(networkManager_);
+    return {};
+}
+
+QString NmNamespace::WaitUntilConnected() {
+    return WaitUntil(
+        clientLink + " to be connected",
+        [&] {
+            return Nmcli({"-g", "GENERAL.STATE", "device", "show", clientLink})
+                .output.startsWith(QLatin1String("100 "));
+        },
+        15000);
+}
+
+void NmNamespace::StopDhcpServer() {
+    Stop(dnsmasq_);
+}
+
+QString NmNamespace::AddUnmanagedLink(const QString& name) {
+    const CommandResult result =
+        Ip({"link", "add", name, "type", "veth", "peer", "name", name + QStringLiteral("p")});
+    return result.exitCode == 0 ? QString() : result.output;
+}

@@ -1,0 +1,287 @@
+// Switching through NetworkManager confined to namespaces of the test (see NmNamespace.h): the
+// four command forms change the active connection's IPv4 settings, live and saved; what is in
+// force reads back from NetworkManager; failures and refusals leave everything as it was. The
+// results are checked with nmcli and ip, independently of the code under test.
+#include "NmNamespace.h"
+#include "os/linux/NmWatch.h"
+
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kDriver = QStringLiteral(NM_PATH_DRIVER);
+
+// The saved profile's IPv4 values, in this order.
+const QStringList kSavedFields = {"ipv4.method", "ipv4.addresses", "ipv4.gateway", "ipv4.dns",
+                                  "ipv4.ignore-auto-dns"};
+// Values the switches must leave alone, a secret among them.
+const QString kUntouchedFields = QStringLiteral(
+    "connection.uuid,connection.autoconnect-priority,ipv4.dns-search,ipv4.route-metric,"
+    "ipv4.routes,ipv6.method,802-1x.identity,802-1x.password");
+
+class NmSwitch : public testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString why = NmNamespace::Unavailable(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ns = std::make_unique<NmNamespace>(AuthPolkit());
+        const QString failed = ns->Start();
+        if (failed.contains(QLatin1String("Operation not permitted")))
+            GTEST_SKIP() << "network namespaces are not available here: " << failed.toStdString();
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", ns->BusAddress().toUtf8());
+    }
+    void TearDown() override {
+        watch.reset(); // before the bus goes
+        ns.reset();
+    }
+    virtual QString AuthPolkit() const { return QStringLiteral("false"); }
+
+    // The driver, as root or (user not empty) as that user.
+    CommandResult Switch(const QStringList& command, const QString& user = {}) {
+        return Run(QStringList{"interface", "ip", "set"} + command, user);
+    }
+    CommandResult Run(const QStringList& args, const QString& user = {}) {
+        QProcess process;
+        process.setProcessEnvironment(ns->ClientEnvironment());
+        if (user.isEmpty()) {
+            process.start(kDriver, args);
+        } else {
+            process.start(
+                QStringLiteral("setpriv"),
+                QStringList{"--reuid=" + user, "--regid=" + user, "--clear-groups", kDriver} +
+                    args);
+        }
+        CommandResult result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished(-1);
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.output = QString::fromUtf8(process.readAll()).trimmed();
+        return result;
+    }
+
+    QStringList Saved() const {
+        return ns->Nmcli({"-g", kSavedFields.join(','), "connection", "show", ns->profile})
+            .output.split('\n')
+            .mid(0, kSavedFields.size());
+    }
+    QString Untouched() const {
+        return ns->Nmcli({"-s", "-g", kUntouchedFields, "connection", "show", ns->profile})
+            .output;
+    }
+    // The interface's IPv4 addresses and default route in the kernel.
+    QString KernelAddresses() const {
+        QStringList addresses;
+        const QString out = ns->Ip({"-4", "-o", "addr", "show", "dev", ns->clientLink}).output;
+        for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
+            addresses << line.section(QRegularExpression("\\s+"), 3, 3);
+        return addresses.join(' ');
+    }
+    QString DefaultRoute() const {
+        return ns->Ip({"-4", "route", "show", "default", "dev", ns->clientLink})
+            .output.section(' ', 2, 2);
+    }
+
+    // What the watch reads as in force on the managed interface, once it matches or after
+    // some seconds (NetworkManager's signals arrive on their own time).
+    std::string InForce(const std::string& expected) {
+        if (!watch)
+            watch = std::make_unique<os::NmWatch>();
+        std::string seen;
+        const QDeadlineTimer deadline(10000);
+        do {
+            const auto all = watch->InForce();
+            const auto found = all.find(ns->clientLink.toStdString());
+            seen = found == all.end() ? std::string("not owned") : Describe(found->second);
+            if (seen == expected)
+                break;
+            QThread::msleep(50);
+        } while (!deadline.hasExpired());
+        return seen;
+    }
+    static std::string Describe(const os::NmInForce& values) {
+        auto join = [](const std::vector<std::string>& list) {
+            std::string text;
+            for (const auto& item : list)
+                text += (text.empty() ? "" : ",") + item;
+            return text;
+        };
+        return std::string(values.dhcp ? "dhcp" : "static") + " dns=" + join(values.staticDns) +
+               " dhcp-dns=" + join(values.dhcpDns);
+    }
+
+    std::unique_ptr<NmNamespace> ns;
+    std::unique_ptr<os::NmWatch> watch;
+};
+
+struct Step {
+    QStringList command;
+    QStringList saved;     // the kSavedFields afterwards
+    QString kernelPattern; // the interface's addresses in the kernel
+    QString defaultRoute;  // the gateway of its default route, empty for none
+    std::string inForce;   // as Describe() writes it
+};
+
+TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
+    // Settings of the profile that no switch may change.
+    ASSERT_EQ(ns->Nmcli({"connection", "modify", ns->profile, "connection.autoconnect-priority",
+                         "5", "ipv4.dns-search", "example.test", "ipv4.route-metric", "50",
+                         "ipv4.routes", "203.0.113.0/24"})
+                  .exitCode,
+              0);
+    ASSERT_EQ(ns->Nmcli({"connection", "up", ns->profile}).exitCode, 0);
+    // Saved only (the link has no authenticator): a change that drops secrets would lose it.
+    ASSERT_EQ(ns->Nmcli({"connection", "modify", ns->profile, "802-1x.eap", "md5",
+                         "802-1x.identity", "zentrio", "802-1x.password", "s3cret"})
+                  .exitCode,
+              0);
+    const QString untouched = Untouched();
+    ASSERT_TRUE(untouched.contains("s3cret")) << untouched.toStdString();
+
+    const Step steps[] = {
+        {{"address", ns->profile, "static", "198.51.100.10", "255.255.255.0", "198.51.100.1", "1"},
+         {"manual", "198.51.100.10/24", "198.51.100.1", "", "no"},
+         "^198\\.51\\.100\\.10/24$",
+         "198.51.100.1",
+         "static dns= dhcp-dns="},
+        {{"dns", ns->profile, "static", "203.0.113.53"},
+         {"manual", "198.51.100.10/24", "198.51.100.1", "203.0.113.53", "yes"},
+         "^198\\.51\\.100\\.10/24$",
+         "198.51.100.1",
+         "static dns=203.0.113.53 dhcp-dns="},
+        {{"address", ns->profile, "static", "198.51.100.20", "255.255.255.128", "none"},
+         {"manual", "198.51.100.20/25", "", "203.0.113.53", "yes"},
+         "^198\\.51\\.100\\.20/25$",
+         "",
+         "static dns=203.0.113.53 dhcp-dns="},
+        {{"address", ns->profile, "dhcp"},
+         {"auto", "", "", "203.0.113.53", "yes"},
+         "^192\\.0\\.2\\.1[0-9][0-9]/24$",
+         "192.0.2.1",
+         "dhcp dns=203.0.113.53 dhcp-dns=198.51.100.53"},
+        {{"dns", ns->profile, "dhcp"},
+         {"auto", "", "", "", "no"},
+         "^192\\.0\\.2\\.1[0-9][0-9]/24$",
+         "192.0.2.1",
+         "dhcp dns= dhcp-dns=198.51.100.53"},
+    };
+    for (Step step : steps) {
+        step.command[1] = ns->clientLink; // the interface, not the profile
+        SCOPED_TRACE(step.command.join(' ').toStdString());
+        const std::uint64_t before = watch ? watch->Generation() : 0;
+        const CommandResult result = Switch(step.command);
+        ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+        EXPECT_EQ(Saved(), step.saved);
+        EXPECT_TRUE(QRegularExpression(step.kernelPattern).match(KernelAddresses()).hasMatch())
+            << KernelAddresses().toStdString();
+        EXPECT_EQ(DefaultRoute(), step.defaultRoute);
+        EXPECT_EQ(InForce(step.inForce), step.inForce);
+        if (before) {
+            EXPECT_NE(watch->Generation(), before) << "no change signal was seen";
+        }
+    }
+    EXPECT_EQ(Untouched(), untouched);
+}
+
+TEST_F(NmSwitch, ASwitchLastsAcrossARestartOfNetworkManager) {
+    const CommandResult result = Switch({"address", ns->clientLink, "static", "198.51.100.10",
+                                         "255.255.255.0", "198.51.100.1", "1"});
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    ASSERT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
+    ASSERT_TRUE(ns->StopNetworkManager().isEmpty());
+    EXPECT_EQ(InForce("not owned"), "not owned"); // gone: the view falls back to the kernel
+    ASSERT_TRUE(ns->StartNetworkManager().isEmpty());
+    // NetworkManager takes the device up again by itself, with the saved switch.
+    ASSERT_EQ(ns->WaitUntilConnected(), QString());
+    EXPECT_EQ(Saved(), (QStringList{"manual", "198.51.100.10/24", "198.51.100.1", "", "no"}));
+    EXPECT_EQ(KernelAddresses(), "198.51.100.10/24");
+    EXPECT_EQ(DefaultRoute(), "198.51.100.1");
+    EXPECT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
+}
+
+TEST_F(NmSwitch, ALeaseThatNeverComesPutsThePreviousSettingsBack) {
+    ASSERT_EQ(Switch({"address", ns->clientLink, "static", "198.51.100.10", "255.255.255.0",
+                      "198.51.100.1", "1"})
+                  .exitCode,
+              0);
+    ns->StopDhcpServer();
+    const CommandResult result = Switch({"address", ns->clientLink, "dhcp"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.output.contains("No DHCP server answered")) << result.output.toStdString();
+    EXPECT_EQ(Saved(), (QStringList{"manual", "198.51.100.10/24", "198.51.100.1", "", "no"}));
+    EXPECT_EQ(KernelAddresses(), "198.51.100.10/24");
+    EXPECT_EQ(DefaultRoute(), "198.51.100.1");
+    EXPECT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
+}
+
+TEST_F(NmSwitch, WhatNetworkManagerDoesNotOwnIsLeftToTheDirectPath) {
+    const QString unmanaged = ns->clientLink + QStringLiteral("u");
+    ASSERT_TRUE(ns->AddUnmanagedLink(unmanaged).isEmpty());
+    const QString disconnected = ns->clientLink; // once its connection is down
+    struct Case {
+        QString interfaceName;
+        QString reason;
+        std::function<void()> before;
+    } cases[] = {
+        {unmanaged, "does not manage the interface", {}},
+        {"znm-none", "does not manage the interface", {}},
+        {disconnected, "has no connection active",
+         [&] {
+             ASSERT_EQ(ns->Nmcli({"connection", "down", ns->profile}).exitCode, 0);
+         }},
+        {ns->clientLink, "NetworkManager is not running", [&] { ns->StopNetworkManager(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        if (c.before)
+            c.before();
+        const QString savedBefore = Saved().join('|');
+        const CommandResult result = Switch({"dns", c.interfaceName, "static", "203.0.113.53"});
+        EXPECT_EQ(result.exitCode, 2) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains(c.reason)) << result.output.toStdString();
+        if (!c.reason.contains("not running")) {
+            EXPECT_EQ(Saved().join('|'), savedBefore);
+        }
+    }
+}
+
+// NetworkManager that lets only root change anything.
+class NmSwitchRootOnly : public NmSwitch {
+protected:
+    QString AuthPolkit() const override { return QStringLiteral("root-only"); }
+};
+
+TEST_F(NmSwitchRootOnly, ADeniedUserGetsAClearMessageAndNothingChanges) {
+    ns->OpenBusToEveryone();
+    const QStringList saved = Saved();
+    const QString addresses = KernelAddresses();
+    const struct {
+        QString user;
+        QString allows;
+    } users[] = {{"65534", "denied"}, {"0", "allowed"}};
+    for (const auto& user : users)
+        EXPECT_EQ(Run({"--allows"}, user.user).output, user.allows) << user.user.toStdString();
+    const CommandResult result = Switch({"address", ns->clientLink, "static", "198.51.100.10",
+                                         "255.255.255.0", "198.51.100.1", "1"},
+                                        "65534");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.output.contains("does not allow this user")) << result.output.toStdString();
+    EXPECT_EQ(Saved(), saved);
+    EXPECT_EQ(KernelAddresses(), addresses);
+}
+
+TEST_F(NmSwitch, AUserNetworkManagerAllowsSwitchesWithoutRoot) {
+    ns->OpenBusToEveryone();
+    EXPECT_EQ(Run({"--allows"}, "65534").output, "allowed");
+    const CommandResult result = Switch({"dns", ns->clientLink, "static", "203.0.113.53"}, "65534");
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(Saved().value(3), "203.0.113.53");
+}
+
+} // namespace
