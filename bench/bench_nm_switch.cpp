@@ -62,6 +62,23 @@ void BM_EngineStaticSwitchThroughNm(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineStaticSwitchThroughNm)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What a repaint costs per profile on an adapter NetworkManager owns: the view answers from
+// its snapshot, with no D-Bus call while NetworkManager announces nothing.
+void BM_IsActiveOnAnAdapterNmOwns(benchmark::State& state) {
+    ScopedEngineGlobals globals(QString::fromStdString(os::SystemToolFolder()));
+    TIpAdaptersImpl adapters;
+    adapters.Refresh();
+    TIpProfileImpl profile;
+    for (int i = 0; i < adapters.Count(); ++i)
+        if (adapters.Items(i)->Name() == Link())
+            profile.SetAdapter(adapters.Items(i));
+    profile.SetAutoIp(true);
+    profile.SetAutoDns(true);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(profile.IsActive());
+}
+BENCHMARK(BM_IsActiveOnAnAdapterNmOwns)->Unit(benchmark::kMicrosecond);
+
 void BM_NmcliModifyAndReapply(benchmark::State& state) {
     const QString profile = qEnvironmentVariable("ZENTRIO_NM_PROFILE");
     int next = 0;
