@@ -64,9 +64,12 @@ GVariant* AddressList(const Command& command) {
 GVariant* ChangedIpv4(GVariant* ipv4, const Command& command) {
     GVariantDict dict;
     g_variant_dict_init(&dict, ipv4);
-    // The deprecated twins of address-data and route-data would compete with the new values.
+    // Twins of the values set here (the deprecated addresses and routes of address-data and
+    // route-data; dns-data of dns in newer versions) would compete with the new values.
     g_variant_dict_remove(&dict, "addresses");
     g_variant_dict_remove(&dict, "routes");
+    if (command.operation == Operation::DnsStatic || command.operation == Operation::DnsDhcp)
+        g_variant_dict_remove(&dict, "dns-data");
     switch (command.operation) {
     case Operation::AddressStatic:
         g_variant_dict_insert_value(&dict, "method", g_variant_new_string("manual"));
