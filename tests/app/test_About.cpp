@@ -1,0 +1,101 @@
+// The About dialog: the version line in the current language, the license agreement opened
+// from beside the program, and the product's own look.
+#include "../localizer/LocalizerTestKit.h"
+#include "OvVersion.h"
+#include "fAboutZentrio.h"
+#include "uModuleManager.h"
+#include "uShellOpen.h"
+
+#include <QTest>
+
+namespace {
+
+class AboutTest : public LocalizerFixture {
+protected:
+    void SetUp() override {
+        LocalizerFixture::SetUp();
+        InstallLocalizer();
+        FOldPathUtils = std::exchange(gPathUtils, &LocalPathUtils());
+        TAppVersion version;
+        version.Major = 3;
+        version.Minor = 4;
+        version.Release = 5;
+        version.Build = 6;
+        SetRunningAppVersion(version);
+    }
+    void TearDown() override {
+        SetRunningAppVersion(std::nullopt);
+        gPathUtils = FOldPathUtils;
+        LocalizerFixture::TearDown();
+    }
+
+    TPathUtils* FOldPathUtils = nullptr;
+};
+
+struct VersionCase {
+    const char* Language; // empty: none loaded
+    const char* Line;
+};
+
+class AboutVersionLine : public AboutTest, public ::testing::WithParamInterface<VersionCase> {};
+
+TEST_P(AboutVersionLine, UsesTheWordOfTheLoadedLanguage) {
+    TAboutZentrio about;
+    TAboutForm base;
+    if (*GetParam().Language)
+        LocalizerInstance()->LoadLocale(
+            AddLangFile("lang.lng",
+                        LangXml("Test", "TE",
+                                QStringLiteral("<AboutZentrio><strVersion>%1</strVersion>"
+                                               "</AboutZentrio>")
+                                    .arg(GetParam().Language))),
+            true);
+    about.show();
+    EXPECT_EQ(about.lbVersion->Caption(), GetParam().Line);
+    EXPECT_GE(about.lbVersion->width(), about.lbVersion->sizeHint().width());
+    // The base form has an entry of its own; this file does not translate it.
+    EXPECT_EQ(base.lbVersion->Caption(), "Version: 3.4.5 build 6");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AboutVersionLine,
+                         ::testing::Values(VersionCase{"", "Version: 3.4.5 build 6"},
+                                           VersionCase{"Fassung", "Fassung: 3.4.5 build 6"}));
+
+TEST_F(AboutTest, TheLicenseLinkOpensTheDocumentBesideTheProgramAndTheDialogStays) {
+    TAboutZentrio about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    TShellOpenRecorder opened;
+    const QPoint link = about.lbAgreement->rect().center();
+    QTest::mousePress(about.lbAgreement, Qt::LeftButton, {}, link);
+    QTest::mouseRelease(about.lbAgreement, Qt::LeftButton, {}, link);
+    const QString expected = QCoreApplication::applicationDirPath() + "/license.rtf";
+    EXPECT_EQ(about.AgreementFileName(), expected);
+    EXPECT_EQ(opened.Opened(), QList<QUrl>{QUrl::fromLocalFile(expected)});
+    EXPECT_TRUE(about.isVisible());
+}
+
+TEST_F(AboutTest, ZentriosDialogShowsItsNameColourAndPicture) {
+    TAboutZentrio about;
+    TAboutForm base;
+    about.show();
+    EXPECT_EQ(base.lbProductName->Caption(), "Product Name");
+    EXPECT_EQ(about.Caption(), "About");
+    EXPECT_EQ(about.lbProductName->Caption(), "Ovalith Zentrio");
+    EXPECT_EQ(about.lbProductName->palette().color(QPalette::WindowText), QColor(255, 57, 0));
+    EXPECT_EQ(about.lbProductName->width(), 301);
+    EXPECT_LE(about.lbProductName->fontMetrics().horizontalAdvance("Ovalith Zentrio"), 301);
+    ASSERT_FALSE(about.imgProduct->pixmap().isNull());
+    EXPECT_EQ(about.size(), QSize(450, 245));
+    EXPECT_TRUE(
+        about.rect().contains(QRect(about.buOk->mapTo(&about, QPoint()), about.buOk->size())));
+    EXPECT_EQ(about.strVersion(), "Version");
+}
+
+TEST_F(AboutTest, OkEndsTheModalRun) {
+    TAboutZentrio about;
+    QTimer::singleShot(0, about.buOk, &QAbstractButton::click);
+    EXPECT_EQ(about.ShowModal(), QDialog::Accepted);
+}
+
+} // namespace
