@@ -40,6 +40,8 @@ QRect TabRect(const TOvTab* ATab) {
 TOvTab::TOvTab(QWidget* AParent, const QString& AName) : TCustomControl(AParent, AName) {
     setFont(CaptionFont());
     SetWidth(CaptionPadding);
+    // A tab created on a control comes after the tabs already there.
+    SetLeft(std::numeric_limits<int>::max());
     SetAlign(alLeft);
     PlacedOn(AParent);
 }
@@ -155,7 +157,9 @@ void TOvTabPainter::DrawPointer(TOvTab* ATab, QPainter& AGraphics) {
     AGraphics.drawPolygon(outline, 3);
     AGraphics.setPen(Qt::NoPen);
     AGraphics.setBrush(Qt::white);
-    const QPoint fill[] = {{x + 15, b - 10}, {x + 4, b + 2}, {x + 26, b + 2}};
+    // Filled as the classic 2D API fills, sampling each pixel at its corner rather than at its
+    // centre, so that the grey outline stays visible on both flanks.
+    const QPointF fill[] = {{x + 15.5, b - 9.5}, {x + 4.5, b + 2.5}, {x + 26.5, b + 2.5}};
     AGraphics.drawPolygon(fill, 3);
     AGraphics.restore();
 }

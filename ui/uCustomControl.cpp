@@ -13,8 +13,8 @@ int ClampCoordinate(int AValue) {
     return std::clamp(AValue, -MaxCoordinate, MaxCoordinate);
 }
 
-// Watches a parent with aligned controls and arranges them again when it is resized or loses a
-// child (whatever was aligned beside a destroyed control takes its place).
+// Watches a parent with aligned controls and arranges them again when it is resized or a child
+// is taken off it.
 class TAlignWatcher : public QObject {
 public:
     explicit TAlignWatcher(QWidget* AParent) : QObject(AParent) {
@@ -53,7 +53,13 @@ TCustomControl::TCustomControl(QWidget* AParent, const QString& AName)
     setObjectName(AName);
 }
 
-TCustomControl::~TCustomControl() = default;
+TCustomControl::~TCustomControl() {
+    // Whatever was aligned beside this control takes its place.
+    if (FAlign != alNone && parentWidget() && !isWindow()) {
+        FAlign = alNone;
+        AlignControls(parentWidget());
+    }
+}
 
 void TCustomControl::SetLeft(int AValue) {
     move(ClampCoordinate(AValue), y());
@@ -65,12 +71,15 @@ void TCustomControl::SetTop(int AValue) {
     Realign();
 }
 
+// Hidden widgets get their resize events only when shown, so aligning cannot wait for them.
 void TCustomControl::SetWidth(int AValue) {
     resize(std::max(0, AValue), height());
+    Realign();
 }
 
 void TCustomControl::SetHeight(int AValue) {
     resize(width(), std::max(0, AValue));
+    Realign();
 }
 
 void TCustomControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
