@@ -1,0 +1,103 @@
+#include "fPref.h"
+
+#include "Watermark.h"
+#include "uAutoLoad.h"
+#include "uLocalizerNotifier.h"
+#include "uModuleManager.h"
+#include "uSettings.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// Section captions: Tahoma 15 pixels in dark grey (6381921).
+constexpr int kCaptionColor = 6381921;
+
+} // namespace
+
+TPrefFrame::TPrefFrame(QWidget* AParent, const QString& AName) : TFrame(AParent, AName) {
+    resize(570, 377);
+    Watermark1 = new TWatermark(this, QStringLiteral("Watermark1"));
+    Watermark1->SetAlign(TAlign::alClient);
+    lbGeneral = AddCaption(QStringLiteral("lbGeneral"), QStringLiteral("General settings"), 43);
+    chAutoLoad =
+        AddCheckBox(QStringLiteral("chAutoLoad"), QStringLiteral("Start with Windows"), 64, 75);
+    chMinimized =
+        AddCheckBox(QStringLiteral("chMinimized"), QStringLiteral("Minimize to tray"), 80, 98);
+    chMinimized->setEnabled(false);
+    chStayRunning =
+        AddCheckBox(QStringLiteral("chStayRunning"),
+                    QStringLiteral("Stay running when closing window (minimize to tray)"), 64, 121);
+    lbUpdateSettings =
+        AddCaption(QStringLiteral("lbUpdateSettings"), QStringLiteral("Update settings"), 178);
+    chCheckUpdates = AddCheckBox(QStringLiteral("chCheckUpdates"),
+                                 QStringLiteral("Check for updates at startup"), 64, 210);
+    Localizer = new TLocalizerNotifier(this);
+    Loaded();
+}
+
+TLabel* TPrefFrame::AddCaption(const QString& AName, const QString& ACaption, int ATop) {
+    auto* label = new TLabel(Watermark1, AName, ACaption);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(15);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, QColor(kCaptionColor & 0xFF, (kCaptionColor >> 8) & 0xFF,
+                                                  (kCaptionColor >> 16) & 0xFF));
+    label->setPalette(palette);
+    label->move(64, ATop);
+    label->adjustSize();
+    return label;
+}
+
+TCheckBox* TPrefFrame::AddCheckBox(const QString& AName, const QString& ACaption, int ALeft,
+                                   int ATop) {
+    auto* box = new TCheckBox(Watermark1, AName, ACaption);
+    box->move(ALeft, ATop);
+    box->adjustSize();
+    box->OnClick = [this](auto*) { chAutoLoadClick(); };
+    return box;
+}
+
+QString TPrefFrame::ProgramPath() {
+    return QCoreApplication::applicationFilePath();
+}
+
+QString TPrefFrame::AutoLoadCommand() const {
+    QString command = ProgramPath();
+    if (chMinimized->isChecked())
+        gStringUtils->Add(command, QStringLiteral("/minimized"), QStringLiteral(" "));
+    return command;
+}
+
+void TPrefFrame::Switch() {
+    FLoading = true;
+    struct TClearLoading {
+        bool& flag;
+        ~TClearLoading() { flag = false; }
+    } clearLoading{FLoading};
+    const QString path = ProgramPath();
+    TAutoLoad& autoLoad = AutoLoad();
+    chCheckUpdates->setChecked(IpSettings()->AutoUpdate());
+    chStayRunning->setChecked(IpSettings()->StayRunning());
+    chAutoLoad->setChecked(autoLoad.IsAutoLoad(path));
+    autoLoad.UpdateList();
+    chAutoLoad->setChecked(autoLoad.IsAutoLoad(path));
+    chMinimized->setChecked(
+        autoLoad.FindCommand(path).contains(QStringLiteral("/minimized"), Qt::CaseInsensitive));
+    chAutoLoadClick(); // as the click a set box raises: enables, writes nothing
+}
+
+void TPrefFrame::chAutoLoadClick() {
+    chMinimized->setEnabled(chAutoLoad->isChecked());
+    if (FLoading)
+        return;
+    IpSettings()->SetAutoUpdate(chCheckUpdates->isChecked());
+    if (FUpdateChanged)
+        FUpdateChanged(this);
+    IpSettings()->SetStayRunning(chStayRunning->isChecked());
+    if (chAutoLoad->isChecked())
+        AutoLoad().Add(kAutoLoadName, AutoLoadCommand());
+    else
+        AutoLoad().Remove(ProgramPath());
+}
