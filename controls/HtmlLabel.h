@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-using TLinkClickEvent = std::function<void(QObject* Sender, const QString& LinkId)>;
+using TLinkClickEvent = std::function<void(TEventSender Sender, const QString& LinkId)>;
 
 class THtmlLabel : public TCustomControl {
     Q_OBJECT

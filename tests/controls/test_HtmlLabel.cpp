@@ -120,7 +120,7 @@ TEST_F(HtmlLabelTest, TheHelpCaptionPaintsInRed255Green150Blue81AndIsUnderlined)
 
 TEST_F(HtmlLabelTest, AClickOnTheLinkRaisesItsHrefOnButtonDown) {
     QStringList clicks;
-    label_->OnLinkClick = [&](QObject* Sender, const QString& LinkId) {
+    label_->OnLinkClick = [&](auto* Sender, const QString& LinkId) {
         EXPECT_EQ(Sender, label_);
         clicks << LinkId;
     };
