@@ -6,20 +6,19 @@
 
 namespace {
 
-// The version information compiled into the program from the project's version.
-constexpr TAppVersion ProgramVersionInfo() {
-    TAppVersion version;
-    version.Major = ZentrioVersionMajor;
-    version.Minor = ZentrioVersionMinor;
-    version.Release = ZentrioVersionRelease;
-    version.Build = ZentrioVersionBuild;
-    return version;
-}
-
 QMutex gOverrideLock; // the update thread may ask while a test sets the version
 std::optional<TAppVersion> gOverride;
 
 } // namespace
+
+TAppVersion MakeAppVersion(qint32 AMajor, qint32 AMinor, qint32 ARelease, qint32 ABuild) {
+    TAppVersion version;
+    version.Major = AMajor;
+    version.Minor = AMinor;
+    version.Release = ARelease;
+    version.Build = ABuild;
+    return version;
+}
 
 QString AppVersionToStr(const TAppVersion& AVersion) {
     return QString::asprintf("%d.%d.%d build %d", AVersion.Major, AVersion.Minor, AVersion.Release,
@@ -42,7 +41,9 @@ bool IsOlderVersion(const TAppVersion& A, const TAppVersion& B) {
 
 TAppVersion RunningAppVersion() {
     QMutexLocker lock(&gOverrideLock);
-    return gOverride.value_or(ProgramVersionInfo());
+    // The version information compiled into the program from the project's version.
+    return gOverride.value_or(MakeAppVersion(ZentrioVersionMajor, ZentrioVersionMinor,
+                                             ZentrioVersionRelease, ZentrioVersionBuild));
 }
 
 void SetRunningAppVersion(std::optional<TAppVersion> AVersion) {

@@ -13,6 +13,8 @@ struct TAppVersion {
     QDate ReleaseDate; // never filled by the update check
 };
 
+TAppVersion MakeAppVersion(qint32 AMajor, qint32 AMinor, qint32 ARelease, qint32 ABuild = 0);
+
 // "%d.%d.%d build %d", e.g. "3.4.5 build 6".
 QString AppVersionToStr(const TAppVersion& AVersion);
 // Major * 10000 + Minor * 100 + Release; the build does not count.

@@ -16,12 +16,7 @@ protected:
         LocalizerFixture::SetUp();
         InstallLocalizer();
         FOldPathUtils = std::exchange(gPathUtils, &LocalPathUtils());
-        TAppVersion version;
-        version.Major = 3;
-        version.Minor = 4;
-        version.Release = 5;
-        version.Build = 6;
-        SetRunningAppVersion(version);
+        SetRunningAppVersion(MakeAppVersion(3, 4, 5, 6));
     }
     void TearDown() override {
         SetRunningAppVersion(std::nullopt);

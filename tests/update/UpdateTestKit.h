@@ -3,7 +3,9 @@
 // hand, and answering the modal dialog the update service shows.
 #include "../ui/TestApp.h"
 #include "HttpsTestServer.h"
+#include "OvVersion.h"
 #include "QtPrinters.h"
+#include "uUpdateService.h"
 #include "uUpdateTimer.h"
 
 #include <QApplication>
@@ -53,6 +55,31 @@ protected:
 inline bool WaitFor(const std::function<bool()>& APredicate, int ATimeoutMs = 10000) {
     return QTest::qWaitFor(APredicate, ATimeoutMs);
 }
+
+// Checks against the local server: the program at version 3.4.5 build 6, a hand-ticked timer
+// for the service under test, short download limits and counted reports.
+class CheckFixture : public UpdateFixture {
+protected:
+    void SetUp() override { SetRunningAppVersion(MakeAppVersion(3, 4, 5, 6)); }
+    void TearDown() override { SetRunningAppVersion(std::nullopt); }
+
+    // The timer to give the service under test; FTimer points at it.
+    std::unique_ptr<TUpdateTimer> MakeTimer() {
+        auto timer = std::make_unique<TManualTimer>();
+        FTimer = timer.get();
+        return timer;
+    }
+    // Waits until AService has made AReports reports and no download runs.
+    bool Reported(const TUpdateService& AService, int AReports) {
+        return WaitFor([&] { return FUpdated + FFailed >= AReports && !AService.Checking(); });
+    }
+
+    static constexpr THttpLimits TestLimits{1000, 65536, 5};
+    THttpsTestServer FServer;
+    TManualTimer* FTimer = nullptr; // owned by the service under test
+    int FUpdated = 0;
+    int FFailed = 0;
+};
 
 // While it lives, answers every modal dialog of class T with AAnswer, which must close it.
 template <class T> class TModalAnswerer {

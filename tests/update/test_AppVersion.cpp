@@ -5,15 +5,6 @@
 
 namespace {
 
-TAppVersion V(int AMajor, int AMinor, int ARelease, int ABuild = 0) {
-    TAppVersion version;
-    version.Major = AMajor;
-    version.Minor = AMinor;
-    version.Release = ARelease;
-    version.Build = ABuild;
-    return version;
-}
-
 struct CompareCase {
     TAppVersion A;
     TAppVersion B;
@@ -29,19 +20,20 @@ TEST_P(AppVersionCompare, ComparesByWeightAndIgnoresTheBuild) {
     EXPECT_EQ(IsOlderVersion(c.A, c.B), c.Expected == -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AppVersionCompare,
-                         ::testing::Values(CompareCase{V(3, 4, 5), V(3, 5, 0), -1},
-                                           CompareCase{V(3, 4, 5, 6), V(3, 4, 5, 99), 0},
-                                           CompareCase{V(3, 4, 6), V(3, 4, 5), 1},
-                                           CompareCase{V(4, 0, 0), V(3, 99, 99), 1},
-                                           CompareCase{V(0, 0, 0), V(0, 0, 1), -1},
-                                           // Weights this large do not wrap around.
-                                           CompareCase{V(300000, 0, 0), V(1, 0, 0), 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppVersionCompare,
+    ::testing::Values(CompareCase{MakeAppVersion(3, 4, 5), MakeAppVersion(3, 5, 0), -1},
+                      CompareCase{MakeAppVersion(3, 4, 5, 6), MakeAppVersion(3, 4, 5, 99), 0},
+                      CompareCase{MakeAppVersion(3, 4, 6), MakeAppVersion(3, 4, 5), 1},
+                      CompareCase{MakeAppVersion(4, 0, 0), MakeAppVersion(3, 99, 99), 1},
+                      CompareCase{MakeAppVersion(0, 0, 0), MakeAppVersion(0, 0, 1), -1},
+                      // Weights this large do not wrap around.
+                      CompareCase{MakeAppVersion(300000, 0, 0), MakeAppVersion(1, 0, 0), 1}));
 
 TEST(AppVersion, TextFormAndWeight) {
-    EXPECT_EQ(AppVersionToStr(V(3, 4, 5, 6)), "3.4.5 build 6");
-    EXPECT_EQ(AppVersionToStr(V(10, 0, 12, 345)), "10.0.12 build 345");
-    EXPECT_EQ(AppVersionWeight(V(3, 4, 5, 6)), 30405);
+    EXPECT_EQ(AppVersionToStr(MakeAppVersion(3, 4, 5, 6)), "3.4.5 build 6");
+    EXPECT_EQ(AppVersionToStr(MakeAppVersion(10, 0, 12, 345)), "10.0.12 build 345");
+    EXPECT_EQ(AppVersionWeight(MakeAppVersion(3, 4, 5, 6)), 30405);
 }
 
 TEST(AppVersion, RunningVersionIsTheProjectVersionUnlessATestSetsOne) {
@@ -55,7 +47,7 @@ TEST(AppVersion, RunningVersionIsTheProjectVersionUnlessATestSetsOne) {
         QStringLiteral("%1.%2.%3").arg(running.Major).arg(running.Minor).arg(running.Release)))
         << project.toStdString();
 
-    SetRunningAppVersion(V(3, 4, 5, 6));
+    SetRunningAppVersion(MakeAppVersion(3, 4, 5, 6));
     EXPECT_EQ(AppVersionToStr(RunningAppVersion()), "3.4.5 build 6");
     SetRunningAppVersion(std::nullopt);
     EXPECT_EQ(AppVersionToStr(RunningAppVersion()), AppVersionToStr(running));

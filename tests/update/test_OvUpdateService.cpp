@@ -11,43 +11,28 @@ THttpResponse Announce(int AMajor, int AMinor, int ARelease) {
     return HttpOk(VersionXml(AMajor, AMinor, ARelease, 0));
 }
 
-// The main window's update service on a hand-ticked timer, against the local server, with
-// the program at version 3.4.5 build 6.
-class OvUpdateServiceTest : public UpdateFixture {
+// The main window's update service against the local server.
+class OvUpdateServiceTest : public CheckFixture {
 protected:
     void SetUp() override {
-        TAppVersion running;
-        running.Major = 3;
-        running.Minor = 4;
-        running.Release = 5;
-        running.Build = 6;
-        SetRunningAppVersion(running);
-        auto timer = std::make_unique<TManualTimer>();
-        FTimer = timer.get();
-        FComponent = std::make_unique<TOvUpdateService>(nullptr, "UpdateService", std::move(timer));
+        CheckFixture::SetUp();
+        FComponent = std::make_unique<TOvUpdateService>(nullptr, "UpdateService", MakeTimer());
         FComponent->SetURL(FServer.Url("/files/zentrio-version.xml"));
         FComponent->SetDownloadURL("https://download.test/products/zentrio");
         FComponent->SetAppName("Ovalith Zentrio");
-        FComponent->Service()->SetHttpLimits({1000, 65536, 5});
+        FComponent->Service()->SetHttpLimits(TestLimits);
         FComponent->OnUpdated = [this](auto*) { ++FUpdated; };
         FComponent->OnUpdateFailed = [this](auto*) { ++FFailed; };
         FComponent->OnAutoCheckChanged = [this](auto*) { ++FAutoCheckChanged; };
     }
     void TearDown() override {
         FComponent.reset();
-        SetRunningAppVersion(std::nullopt);
+        CheckFixture::TearDown();
     }
 
-    bool Reported(int AReports) {
-        return WaitFor(
-            [&] { return FUpdated + FFailed >= AReports && !FComponent->Service()->Checking(); });
-    }
+    bool Reported(int AReports) { return CheckFixture::Reported(*FComponent->Service(), AReports); }
 
-    THttpsTestServer FServer;
-    TManualTimer* FTimer = nullptr;
     std::unique_ptr<TOvUpdateService> FComponent;
-    int FUpdated = 0;
-    int FFailed = 0;
     int FAutoCheckChanged = 0;
 };
 

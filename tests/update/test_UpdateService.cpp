@@ -3,40 +3,21 @@
 
 namespace {
 
-TAppVersion V(int AMajor, int AMinor, int ARelease, int ABuild = 0) {
-    TAppVersion version;
-    version.Major = AMajor;
-    version.Minor = AMinor;
-    version.Release = ARelease;
-    version.Build = ABuild;
-    return version;
-}
-
 // A service on a hand-ticked timer, counting its reports.
-class UpdateServiceTest : public UpdateFixture {
+class UpdateServiceTest : public CheckFixture {
 protected:
     void SetUp() override {
-        auto timer = std::make_unique<TManualTimer>();
-        FTimer = timer.get();
-        FService = std::make_unique<TUpdateService>(std::move(timer));
+        CheckFixture::SetUp();
+        FService = std::make_unique<TUpdateService>(MakeTimer());
         FService->SetURL(FServer.Url("/version.xml"));
-        FService->SetHttpLimits({1000, 65536, 5});
+        FService->SetHttpLimits(TestLimits);
         FService->OnUpdated = [this](QObject*) { ++FUpdated; };
         FService->OnUpdateFailed = [this](QObject*) { ++FFailed; };
-        SetRunningAppVersion(V(3, 4, 5, 6));
-    }
-    void TearDown() override { SetRunningAppVersion(std::nullopt); }
-
-    // Waits until the running download has reported.
-    bool Reported(int AReports) {
-        return WaitFor([&] { return FUpdated + FFailed >= AReports && !FService->Checking(); });
     }
 
-    THttpsTestServer FServer;
-    TManualTimer* FTimer = nullptr; // owned by the service
+    bool Reported(int AReports) { return CheckFixture::Reported(*FService, AReports); }
+
     std::unique_ptr<TUpdateService> FService;
-    int FUpdated = 0;
-    int FFailed = 0;
 };
 
 struct CheckCase {

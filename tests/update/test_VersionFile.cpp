@@ -91,12 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VersionFile, WritesTheFormatInOrderAndReadsItBack) {
     TVersionFile written;
-    TAppVersion version;
-    version.Major = 3;
-    version.Minor = 4;
-    version.Release = 5;
-    version.Build = 6;
-    written.SetVersion(version);
+    written.SetVersion(MakeAppVersion(3, 4, 5, 6));
     written.SetDescription(QString::fromUtf8("Neu: Profile für Büros & <Labore>"));
     written.SetFollowURL("https://example.com/?a=1&b=2");
     QByteArray bytes;
