@@ -15,6 +15,9 @@ namespace {
 using nm::Variant;
 
 constexpr auto kRetryInterval = std::chrono::seconds(3);
+// The window waits for these reads: a NetworkManager that hangs must not freeze it for long.
+constexpr int kReadTimeoutMs = 2000;
+constexpr int kPermissionsTimeoutMs = 5000; // it may ask polkit about each permission
 
 // Shared with the bus's worker thread, which runs the filter; freed by GIO once no filter can
 // run any more.
@@ -74,8 +77,9 @@ struct Snapshot {
 Snapshot ReadSnapshot(nm::Bus& bus) {
     Snapshot snapshot;
     nm::BusError error;
-    const Variant reply = bus.Call("/org/freedesktop", "org.freedesktop.DBus.ObjectManager",
-                                   "GetManagedObjects", nullptr, "(a{oa{sa{sv}}})", error);
+    const Variant reply =
+        bus.Call("/org/freedesktop", "org.freedesktop.DBus.ObjectManager", "GetManagedObjects",
+                 nullptr, "(a{oa{sa{sv}}})", error, kReadTimeoutMs);
     if (!reply)
         return snapshot; // not running, or gone meanwhile: its signal comes
     const Variant objects(g_variant_get_child_value(reply.get(), 0));
@@ -94,8 +98,9 @@ Snapshot ReadSnapshot(nm::Bus& bus) {
         if (profile == profiles.end() ||
             nm::UintIn(profile->second.get(), "Flags").value_or(0) & nm::kSettingsFlagExternal)
             continue;
-        const Variant applied = bus.Call(path.c_str(), nm::kDevice, "GetAppliedConnection",
-                                         g_variant_new("(u)", 0u), "(a{sa{sv}}t)", error);
+        const Variant applied =
+            bus.Call(path.c_str(), nm::kDevice, "GetAppliedConnection", g_variant_new("(u)", 0u),
+                     "(a{sa{sv}}t)", error, kReadTimeoutMs);
         if (!applied)
             continue;
         const Variant settings(g_variant_get_child_value(applied.get(), 0));
@@ -223,7 +228,7 @@ bool NmWatch::AllowsChanges() {
     if (snapshot.managesAny && impl_->bus) {
         nm::BusError error;
         const Variant reply = impl_->bus->Call(nm::kManagerPath, nm::kManager, "GetPermissions",
-                                               nullptr, "(a{ss})", error);
+                                               nullptr, "(a{ss})", error, kPermissionsTimeoutMs);
         if (reply) {
             const Variant answers(g_variant_get_child_value(reply.get(), 0));
             const gchar* control = nullptr;
