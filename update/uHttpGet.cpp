@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
 #include <memory>
@@ -18,8 +19,15 @@ bool IsHttps(const QUrl& AUrl) {
     return AUrl.isValid() && AUrl.scheme() == QLatin1String("https") && !AUrl.host().isEmpty();
 }
 
-QNetworkRequest MakeRequest(const QUrl& AUrl, const THttpLimits& ALimits) {
+QNetworkRequest MakeRequest(const QUrl& AUrl, const THttpLimits& ALimits,
+                            const QList<QSslCertificate>& AExtraAuthorities) {
     QNetworkRequest request(AUrl);
+    if (!AExtraAuthorities.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setCaCertificates(tls.caCertificates() + QSslConfiguration::systemCaCertificates() +
+                              AExtraAuthorities);
+        request.setSslConfiguration(tls);
+    }
     // Every redirect is looked at (see the redirected handler below).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
@@ -33,12 +41,14 @@ QNetworkRequest MakeRequest(const QUrl& AUrl, const THttpLimits& ALimits) {
 
 } // namespace
 
-QByteArray HttpGet(const QUrl& AUrl, const THttpLimits& ALimits) {
+QByteArray HttpGet(const QUrl& AUrl, const THttpLimits& ALimits,
+                   const QList<QSslCertificate>& AExtraAuthorities) {
     if (!IsHttps(AUrl))
         throw EHttpError(
             QStringLiteral("Only https addresses are fetched: %1").arg(AUrl.toDisplayString()));
     QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(manager.get(MakeRequest(AUrl, ALimits)));
+    std::unique_ptr<QNetworkReply> reply(
+        manager.get(MakeRequest(AUrl, ALimits, AExtraAuthorities)));
     QNetworkReply* r = reply.get();
     QString failure; // the first reason this side ended the transfer
     auto fail = [&](const QString& AReason) {

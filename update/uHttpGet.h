@@ -5,6 +5,8 @@
 #include "uExceptions.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
 #include <QUrl>
 
 class EHttpError : public Exception {
@@ -17,6 +19,8 @@ struct THttpLimits {
     int MaxRedirects = 5;
 };
 
-// Fetches AUrl and returns the body of a successful (2xx) response. Ends early with a
-// failure when the calling thread is asked to stop (QThread::requestInterruption).
-QByteArray HttpGet(const QUrl& AUrl, const THttpLimits& ALimits = {});
+// Fetches AUrl and returns the body of a successful (2xx) response, trusting the system's
+// certificate authorities and AExtraAuthorities. Ends early with a failure when the calling
+// thread is asked to stop (QThread::requestInterruption).
+QByteArray HttpGet(const QUrl& AUrl, const THttpLimits& ALimits = {},
+                   const QList<QSslCertificate>& AExtraAuthorities = {});

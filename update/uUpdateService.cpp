@@ -1,6 +1,7 @@
 #include "uUpdateService.h"
 
 #include "uApplication.h"
+#include "uVendorSite.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -23,7 +24,7 @@ void TUpdateThread::run() {
     bool success = false;
     try {
         // The HTTP client lives in this thread, which is the one that uses it.
-        QByteArray body = HttpGet(QUrl(FUrl), FLimits);
+        QByteArray body = HttpGet(QUrl(FUrl), FLimits, VendorSiteAuthorities());
         QBuffer stream(&body);
         stream.open(QIODevice::ReadOnly);
         FFile->LoadFromStream(stream);

@@ -4,6 +4,7 @@ namespace {
 
 const char* const DefaultVendorSite = "https://www.ovalith.com";
 const char* const VendorSiteVariable = "ZENTRIO_VENDOR_SITE";
+const char* const VendorAuthorityVariable = "ZENTRIO_VENDOR_CA";
 
 } // namespace
 
@@ -18,4 +19,11 @@ QString VendorSite() {
 
 QString VendorUrl(const QString& APath) {
     return VendorSite() + APath;
+}
+
+QList<QSslCertificate> VendorSiteAuthorities() {
+    const QString file = qEnvironmentVariable(VendorAuthorityVariable);
+    if (qEnvironmentVariable(VendorSiteVariable).trimmed().isEmpty() || file.isEmpty())
+        return {};
+    return QSslCertificate::fromPath(file, QSsl::Pem);
 }

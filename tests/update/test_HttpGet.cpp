@@ -1,5 +1,8 @@
 #include "UpdateTestKit.h"
 #include "uHttpGet.h"
+#include "uVendorSite.h"
+
+#include <QTemporaryFile>
 
 namespace {
 
@@ -75,6 +78,27 @@ TEST_F(UpdateFixture, HttpGetRefusesARedirectToPlainHttp) {
     server.Serve(HttpRedirect(plain.Url("/file").toUtf8()));
     EXPECT_THROW(HttpGet(QUrl(server.Url("/file")), ShortLimits), EHttpError);
     EXPECT_TRUE(plain.Requests().isEmpty());
+}
+
+TEST_F(UpdateFixture, AnAuthorityNamedForALocalVendorSiteIsTrustedAsWell) {
+    THttpsTestServer server(TestCertificates().Stranger);
+    server.Serve(HttpOk("<Info/>"));
+    QTemporaryFile pem;
+    ASSERT_TRUE(pem.open());
+    pem.write(TestCertificates().Stranger.Certificate.toPem());
+    pem.close();
+    const QByteArray site = qgetenv("ZENTRIO_VENDOR_SITE");
+    qputenv("ZENTRIO_VENDOR_CA", pem.fileName().toLocal8Bit());
+    const QList<QSslCertificate> named = VendorSiteAuthorities();
+    qunsetenv("ZENTRIO_VENDOR_SITE"); // the authority counts only with a site of the test's own
+    const QList<QSslCertificate> withoutSite = VendorSiteAuthorities();
+    qputenv("ZENTRIO_VENDOR_SITE", site);
+    qunsetenv("ZENTRIO_VENDOR_CA");
+
+    EXPECT_EQ(named, QList<QSslCertificate>{TestCertificates().Stranger.Certificate});
+    EXPECT_TRUE(withoutSite.isEmpty());
+    EXPECT_EQ(HttpGet(QUrl(server.Url("/file")), ShortLimits, named), "<Info/>");
+    EXPECT_THROW(HttpGet(QUrl(server.Url("/file")), ShortLimits), EHttpError);
 }
 
 } // namespace
