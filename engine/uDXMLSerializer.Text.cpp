@@ -1,6 +1,7 @@
 // Text forms of the serializer's values: comma text, floats and date-times. They never depend on
 // the user's locale, so a document written under one locale reads back under any other.
 #include "uDXMLSerializer.h"
+#include "uXmlDocument.h"
 
 #include <QLocale>
 #include <QTimeZone>
@@ -154,33 +155,6 @@ QDateTime XmlStrToDateTime(const QString& AText) {
     return value.toLocalTime();
 }
 
-namespace {
-
-// The length of the character at AAt (2 for a surrogate pair), 0 when XML cannot carry it.
-qsizetype XmlCharLength(const QString& AText, qsizetype AAt) {
-    const QChar c = AText[AAt];
-    if (c.isHighSurrogate())
-        return AAt + 1 < AText.size() && AText[AAt + 1].isLowSurrogate() ? 2 : 0;
-    const char16_t u = c.unicode();
-    const bool allowed = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u <= 0xD7FF) ||
-                         (u >= 0xE000 && u <= 0xFFFD);
-    return allowed ? 1 : 0;
-}
-
-} // namespace
-
 QString XmlSafeText(const QString& AText) {
-    QString result;
-    bool dropped = false; // from the first dropped character on, the result is built
-    for (qsizetype i = 0; i < AText.size();) {
-        const qsizetype length = XmlCharLength(AText, i);
-        if (length == 0 && !dropped) {
-            result = AText.left(i);
-            dropped = true;
-        } else if (length > 0 && dropped) {
-            result += QStringView(AText).mid(i, length);
-        }
-        i += length > 0 ? length : 1;
-    }
-    return dropped ? result : AText;
+    return XmlCarriableText(AText);
 }

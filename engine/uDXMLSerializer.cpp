@@ -1,13 +1,12 @@
 #include "uDXMLSerializer.h"
 
 #include "intf_Parvela.h"
+#include "uXmlDocument.h"
 
 #include <QFile>
 #include <QMetaEnum>
 #include <QMetaProperty>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringEncoder>
 #include <limits>
 #include <optional>
 
@@ -174,6 +173,10 @@ QString VariantToStr(const QVariant& AValue) {
     }
 }
 
+bool IsBlankText(const QDomNode& ANode) {
+    return ANode.isText() && QStringView(ANode.nodeValue()).trimmed().isEmpty();
+}
+
 // The text of an element that is to hold a scalar value.
 QString ScalarText(const QDomElement& AElement) {
     if (!AElement.firstChildElement().isNull())
@@ -191,7 +194,8 @@ struct TDXMLSerializer::TPropertyInfo {
     bool Writable;
 };
 
-TDXMLSerializer::TDXMLSerializer(TDXMLEncoding AEncoding) : FEncoding(AEncoding) {
+TDXMLSerializer::TDXMLSerializer(TDXMLEncoding AEncoding)
+    : FEncoding(AEncoding), FDeclared(AEncoding) {
     QString declaration = QStringLiteral("version=\"1.0\"");
     if (AEncoding != xeUnknown)
         declaration += QStringLiteral(" encoding=\"%1\"").arg(EncodingAsStr());
@@ -202,7 +206,11 @@ TDXMLSerializer::TDXMLSerializer(TDXMLEncoding AEncoding) : FEncoding(AEncoding)
 TDXMLSerializer::~TDXMLSerializer() = default;
 
 QString TDXMLSerializer::EncodingAsStr() const {
-    switch (FEncoding) {
+    return DeclaredEncodingName(FEncoding);
+}
+
+QString DeclaredEncodingName(TDXMLEncoding AEncoding) {
+    switch (AEncoding) {
     case xeUnicode:
         return QStringLiteral("Unicode");
     case xeUtf8:
@@ -366,9 +374,10 @@ void TDXMLSerializer::ReadObject(QObject* AObject, const QDomNode& ANode) {
         if (strings) {
             strings->SetCommaText(element.text());
         } else if (collection) {
-            // Every child node makes an item, whatever its name or kind.
+            // Every child node makes an item, whatever its name or kind; blanks are layout.
             for (QDomNode child = ANode.firstChild(); !child.isNull(); child = child.nextSibling())
-                ReadObject(collection->AddItem(), child);
+                if (!IsBlankText(child))
+                    ReadObject(collection->AddItem(), child);
         }
         for (const TPropertyInfo& property : PropertiesOf(AObject->metaObject())) {
             if (property.Kind != TPropertyKind::Object && !property.Writable)
@@ -507,49 +516,16 @@ void TDXMLSerializer::LoadFromFile(const QString& AFileName) {
 }
 
 void TDXMLSerializer::LoadFromBytes(const QByteArray& AData, const QString& ASourceName) {
-    QString message;
-    int line = 0;
-    int column = 0;
-    QDomDocument doc;
-    if (!doc.setContent(AData, &message, &line, &column))
-        throw EXmlError(QStringLiteral("%1 (%2, line %3, column %4)")
-                            .arg(message, ASourceName)
-                            .arg(line)
-                            .arg(column));
-    // The parser keeps the declaration with single quotes; write it back as it was made. The
-    // text is written as UTF-8 unless it declares "Unicode", so any other declared encoding
-    // (Latin-1, UTF-16 ...) would lie about the bytes of the next save: it becomes UTF-8.
-    const QDomNode first = doc.firstChild();
-    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
-        static const QRegularExpression otherEncoding(
-            QStringLiteral("encoding\\s*=\\s*[\"'](?!Unicode[\"'])[^\"']*[\"']"),
-            QRegularExpression::CaseInsensitiveOption);
-        QString declaration = first.toProcessingInstruction().data();
-        declaration.replace(u'\'', u'"');
-        declaration.replace(otherEncoding, QStringLiteral("encoding=\"UTF-8\""));
-        doc.replaceChild(doc.createProcessingInstruction(QStringLiteral("xml"), declaration),
-                         first);
-    }
-    FDoc = doc;
+    FDoc = ReadXmlDocument(AData, ASourceName);
     FNode = QDomElement();
 }
 
 QByteArray TDXMLSerializer::SaveToBytes() const {
-    // The declaration says which encoding the text is in; "Unicode" is UTF-16 with a mark.
-    bool utf16 = false;
-    const QDomNode first = FDoc.firstChild();
-    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml")) {
-        static const QRegularExpression encoding(
-            QStringLiteral("encoding\\s*=\\s*[\"']Unicode[\"']"),
-            QRegularExpression::CaseInsensitiveOption);
-        utf16 = encoding.match(first.toProcessingInstruction().data()).hasMatch();
-    }
-    const QString text = FDoc.toString(2);
-    if (utf16) {
-        QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-        return encoder.encode(text);
-    }
-    return text.toUtf8();
+    // The declaration is the one this serializer was made with, whatever a loaded file said:
+    // the text is written in that encoding.
+    return WriteXmlDocument(FDoc.documentElement(), DeclaredEncodingName(FDeclared),
+                            FDeclared == xeUnicode ? TXmlTextEncoding::Utf16
+                                                   : TXmlTextEncoding::Utf8);
 }
 
 void TDXMLSerializer::SaveToFile(const QString& AFileName) const {

@@ -96,6 +96,8 @@ QString XmlSafeText(const QString& AText);
 
 // The declared encoding of a new document.
 enum TDXMLEncoding { xeUnknown, xeUnicode, xeUtf8 };
+// The name declared for the encoding: empty, "Unicode" or "UTF-8".
+QString DeclaredEncodingName(TDXMLEncoding AEncoding);
 
 class TDXMLSerializer;
 
@@ -141,10 +143,12 @@ public:
     const QDomDocument& XMLDoc() const { return FDoc; }
 
     // Replaces the document with the file's; EFileException when it cannot be read, EXmlError
-    // when it is not well-formed. Node is emptied, so the new document element is taken next.
+    // when it is not a well-formed document within the program's reading rules (see
+    // uXmlDocument.h). Node is emptied, so the new document element is taken next.
     void LoadFromFile(const QString& AFileName);
     void LoadFromBytes(const QByteArray& AData, const QString& ASourceName);
-    // The document as indented text in its declared encoding (UTF-16 for "Unicode").
+    // The declaration made by the constructor and the document element's tree, as indented
+    // text in that encoding (UTF-16 for "Unicode"). EXmlError when it would not read back.
     QByteArray SaveToBytes() const;
     // Writes a temporary file beside AFileName and renames it over the old one, so the old
     // file stays whole when writing fails; EFileException then.
@@ -200,6 +204,7 @@ private:
     TObjectDeserialized FObjDeserialized;
     TPropertyDeserialize FPropDeserialize;
     TDXMLEncoding FEncoding;
+    const TDXMLEncoding FDeclared; // the encoding given to the constructor
     QDomElement FNode;
     // The properties taking part, per class, worked out once.
     QHash<const QMetaObject*, std::shared_ptr<const std::vector<TPropertyInfo>>> FClassCache;

@@ -3,7 +3,8 @@
 #include "Localizer.XMLSerializer.h"
 #include "uLocalGlobals.h"
 
-#include <QCoreApplication>
+#include "os/System.h"
+
 #include <QDir>
 #include <QWidget>
 
@@ -57,15 +58,16 @@ void TLocalizerImpl::FindLocals(const QString& APath) {
     const QString mask = FPathUtils.Make(APath, QStringLiteral("*.lng"));
     const QString folder = mask.left(mask.size() - QStringLiteral("*.lng").size());
     const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList files = dir.entryList(
-        {QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // Pipes, sockets and devices are not listed; the serializer looks at what is left.
+    const QStringList files =
+        dir.entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QString& file : files) {
         auto locale = std::make_unique<TLLocaleInfoImpl>();
         locale->SetPath(FPathUtils.Make(APath, file));
         try {
             FSerializer->LoadLocaleInfo(*locale, locale->Path());
-        } catch (const Exception&) {
-            continue; // a file that does not read is not a language
+        } catch (...) {
+            continue; // a file that does not read is not a language, whatever went wrong
         }
         FLocals.push_back(std::move(locale));
     }
@@ -97,8 +99,9 @@ TLocalizer* LocalizerInstance() {
 }
 
 void CreateLocalizerInstance() {
-    SetLocalizerInstance(std::make_unique<TLocalizerImpl>(LocalStringUtils(), LocalPathUtils(),
-                                                          QCoreApplication::applicationDirPath()));
+    // The platform knows the executable's folder before any application object exists.
+    SetLocalizerInstance(std::make_unique<TLocalizerImpl>(
+        LocalStringUtils(), LocalPathUtils(), QString::fromStdString(os::InstallationFolder())));
 }
 
 void SetLocalizerInstance(std::unique_ptr<TLocalizer> AInstance) {

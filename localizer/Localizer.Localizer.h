@@ -53,7 +53,7 @@ private:
 TLocalizer* LocalizerInstance();
 // Creates the engine over the "Lang" folder beside the executable, with the program's own
 // string and path utilities (LocalStringUtils, LocalPathUtils: free the engine before
-// releasing them). Needs the application object, which knows the executable's folder.
+// releasing them). Needs no application object: start-up creates it before there is one.
 void CreateLocalizerInstance();
 // Replaces the engine (an empty pointer frees it).
 void SetLocalizerInstance(std::unique_ptr<TLocalizer> AInstance);

@@ -6,6 +6,12 @@ TLObjectImpl::~TLObjectImpl() {
     TLObjectListImpl::FreeNodes(FObjects->FList);
 }
 
+void TLObjectImpl::SetName(const QString& AValue) {
+    FName = AValue;
+    if (FList)
+        FList->FIndexValid = false;
+}
+
 TLObjectList* TLObjectImpl::Objects() {
     return FObjects.get();
 }
@@ -36,19 +42,39 @@ TLObject* TLObjectListImpl::AddObject() {
 
 TLObject* TLObjectListImpl::Add(std::unique_ptr<TLObject> AObject) {
     AObject->SetParent(FParent);
+    if (auto* impl = dynamic_cast<TLObjectImpl*>(AObject.get()))
+        impl->FList = this;
+    else
+        ++FForeign;
+    TLObject* added = AObject.get();
     FList.push_back(std::move(AObject));
-    return FList.back().get();
+    if (FIndexValid && !FIndex.contains(added->Name()))
+        FIndex.insert(added->Name(), added);
+    return added;
 }
 
 void TLObjectListImpl::Clear() {
     FreeNodes(FList);
+    FIndex.clear();
+    FIndexValid = true;
+    FForeign = 0;
 }
 
 TLObject* TLObjectListImpl::Find(const QString& AName) const {
-    for (const auto& object : FList)
-        if (object->Name() == AName)
-            return object.get();
-    return nullptr;
+    if (FForeign > 0) {
+        for (const auto& object : FList)
+            if (object->Name() == AName)
+                return object.get();
+        return nullptr;
+    }
+    if (!FIndexValid) {
+        FIndex.clear();
+        for (const auto& object : FList)
+            if (!FIndex.contains(object->Name()))
+                FIndex.insert(object->Name(), object.get());
+        FIndexValid = true;
+    }
+    return FIndex.value(AName, nullptr);
 }
 
 void TLObjectListImpl::FreeNodes(std::vector<std::unique_ptr<TLObject>>& AList) {
@@ -73,8 +99,10 @@ TLObject* ObjectForPath(TLObject& ARoot, const QStringList& ANames) {
     for (const QString& name : ANames) {
         TLObject* child = node->FindObject(name);
         if (!child) {
-            child = node->AddObject();
-            child->SetName(name);
+            // Named before it joins the list, which then need not rebuild its index.
+            std::unique_ptr<TLObject> made = node->MakeObject();
+            made->SetName(name);
+            child = node->Objects()->Add(std::move(made));
         }
         node = child;
     }

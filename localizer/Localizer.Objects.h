@@ -2,6 +2,8 @@
 // The node, node list and language record of a loaded language.
 #include "iLocalizer.h"
 
+#include <QHash>
+
 class TLObjectListImpl;
 
 class TLObjectImpl : public TLObject {
@@ -13,7 +15,7 @@ public:
     TLObjectList* Objects() override;
     TLStrings& Props() override { return FProps; }
     QString Name() const override { return FName; }
-    void SetName(const QString& AValue) override { FName = AValue; }
+    void SetName(const QString& AValue) override;
     TLObject* Parent() const override { return FParent; }
     void SetParent(TLObject* AValue) override { FParent = AValue; }
     TLObject* AddObject() override;
@@ -25,7 +27,8 @@ private:
     QString FName;
     TLStrings FProps;
     std::unique_ptr<TLObjectListImpl> FObjects;
-    TLObject* FParent = nullptr; // the node whose list holds this one; not owned
+    TLObject* FParent = nullptr;       // the node whose list holds this one; not owned
+    TLObjectListImpl* FList = nullptr; // the list holding this node, told of renames; not owned
 };
 
 class TLObjectListImpl : public TLObjectList {
@@ -48,6 +51,12 @@ private:
 
     TLObject* FParent; // not owned
     std::vector<std::unique_ptr<TLObject>> FList;
+    // The first node of each name, so that a file with many entries loads in linear time.
+    // Rebuilt after a node was renamed; not kept while the list holds nodes of another class,
+    // which cannot report renames.
+    mutable QHash<QString, TLObject*> FIndex;
+    mutable bool FIndexValid = true;
+    int FForeign = 0;
 };
 
 class TLLocaleInfoImpl : public TLLocaleInfo {

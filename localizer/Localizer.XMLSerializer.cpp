@@ -1,13 +1,12 @@
 #include "Localizer.XMLSerializer.h"
 
+#include "Localizer.LocaleNames.h"
 #include "Localizer.Objects.h"
+#include "uXmlDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <vector>
 
 using iLocalizer::ESerializer;
@@ -27,38 +26,48 @@ const QString cStrings = QStringLiteral("Strings");
     throw ESerializer(cLoadError);
 }
 
-// The ASCII-compatible encoding named in the XML declaration, if any.
-QByteArray DeclaredEncoding(const QByteArray& ABytes) {
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^\s*<\?xml[^>]*?encoding\s*=\s*["']([A-Za-z0-9._:-]+)["'])"));
-    const QString head = QString::fromLatin1(ABytes.left(256));
-    const QRegularExpressionMatch match = declaration.match(head);
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+// Opens a language file for reading: a regular file (after following links) no larger than
+// any real language file. Anything else (a pipe, a device, a folder) is never opened, since
+// reading it could block or never end.
+bool OpenLanguageFile(const QString& AFileName, QFile& AFile, QString* AError = nullptr) {
+    const QFileInfo info(AFileName);
+    QString error;
+    if (!info.isFile())
+        error = QStringLiteral("not a regular file");
+    else if (info.size() > cMaxLanguageFileSize)
+        error = QStringLiteral("larger than a language file can be");
+    else if (AFile.setFileName(AFileName); !AFile.open(QIODevice::ReadOnly))
+        error = AFile.errorString();
+    if (AError)
+        *AError = error;
+    return error.isEmpty();
 }
 
-// Parses a language file; false when it cannot be read, decoded or parsed.
+// Parses a language file with the program's bounded reader; false when it cannot be read,
+// decoded or parsed.
 bool ParseFile(const QString& AFileName, QDomDocument& ADocument, QString* AError = nullptr) {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (!OpenLanguageFile(AFileName, file, AError))
+        return false;
+    const QByteArray bytes = file.read(cMaxLanguageFileSize + 1);
+    if (bytes.size() > cMaxLanguageFileSize) {
         if (AError)
-            *AError = file.errorString();
+            *AError = QStringLiteral("larger than a language file can be");
         return false;
     }
-    QString text;
-    if (!DecodeXmlText(file.readAll(), text)) {
+    try {
+        ADocument = ReadXmlDocument(bytes, AFileName);
+    } catch (const EXmlError& error) {
         if (AError)
-            *AError = QStringLiteral("the text is not valid in its encoding");
-        return false;
-    }
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!ADocument.setContent(text, &message, &line, &column)) {
-        if (AError)
-            *AError = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+            *AError = error.Message();
         return false;
     }
     return true;
+}
+
+// Blank text between elements is layout, never an entry.
+bool IsLayout(const QDomNode& ANode) {
+    return ANode.isText() && QStringView(ANode.nodeValue()).trimmed().isEmpty();
 }
 
 // The text of a node read as a value: an element must hold one text node or nothing; any
@@ -88,41 +97,17 @@ QString RequiredName(const QDomElement& ARoot, const QString& AName) {
     return value;
 }
 
-bool IsNameStart(QChar AChar) {
-    return AChar.isLetter() || AChar == u'_' || AChar == u':';
-}
-
-bool IsNameChar(QChar AChar) {
-    return IsNameStart(AChar) || AChar.isDigit() || AChar.isMark() || AChar == u'-' ||
-           AChar == u'.' || AChar == QChar(0xB7);
-}
-
 // Names a reader can read back; QtXml would write anything.
 void CheckElementName(const QString& AName) {
-    bool valid = !AName.isEmpty() && IsNameStart(AName.front());
-    for (qsizetype i = 1; valid && i < AName.size(); ++i)
-        valid = IsNameChar(AName[i]);
-    if (!valid)
+    if (!IsXmlName(AName))
         throw ESerializer(
             QStringLiteral("\"%1\" cannot be written as an XML element name").arg(AName));
 }
 
 void CheckElementText(const QString& AText) {
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        const char16_t code = AText[i].unicode();
-        bool valid = code >= 0x20 || code == 0x9 || code == 0xA || code == 0xD;
-        if (code == 0xFFFE || code == 0xFFFF)
-            valid = false;
-        if (QChar::isHighSurrogate(code)) {
-            valid = i + 1 < AText.size() && AText[i + 1].isLowSurrogate();
-            ++i;
-        } else if (QChar::isLowSurrogate(code)) {
-            valid = false;
-        }
-        if (!valid)
-            throw ESerializer(
-                QStringLiteral("The text \"%1\" holds a character XML cannot hold").arg(AText));
-    }
+    if (!IsXmlText(AText))
+        throw ESerializer(QStringLiteral("The text \"%1\" holds a character XML cannot hold")
+                              .arg(XmlCarriableText(AText)));
 }
 
 QDomElement AppendTextElement(QDomDocument& ADocument, QDomElement& AParent, const QString& AName,
@@ -155,27 +140,6 @@ void WriteNode(TLObject& ANode, const QString& APath, bool AIsRoot, QDomDocument
 
 } // namespace
 
-bool DecodeXmlText(const QByteArray& ABytes, QString& AText) {
-    std::optional<QStringConverter::Encoding> encoding =
-        QStringConverter::encodingForData(ABytes, u'<');
-    QStringDecoder decoder;
-    if (encoding) {
-        decoder = QStringDecoder(*encoding);
-    } else {
-        // Without a byte-order mark or a UTF-16/32 byte pattern the text is ASCII-compatible:
-        // a declared Unicode encoding ("UNICODE" included) can only mean UTF-8 then.
-        const QByteArray declared = DeclaredEncoding(ABytes).toUpper();
-        const bool unicodeName =
-            declared.startsWith("UTF") || declared.startsWith("UCS") || declared == "UNICODE";
-        if (!declared.isEmpty() && !unicodeName)
-            decoder = QStringDecoder(declared.constData());
-        if (!decoder.isValid())
-            decoder = QStringDecoder(QStringConverter::Utf8);
-    }
-    AText = decoder.decode(ABytes);
-    return !decoder.hasError();
-}
-
 void TLFormXMLFlat::SaveForm(TLObject& AForm, QDomElement& ANode) {
     QDomDocument document = ANode.ownerDocument();
     WriteNode(AForm, QString(), true, document, ANode);
@@ -183,6 +147,8 @@ void TLFormXMLFlat::SaveForm(TLObject& AForm, QDomElement& ANode) {
 
 void TLFormXMLFlat::LoadForm(TLObject& AForm, const QDomNode& ANode) {
     for (QDomNode entry = ANode.firstChild(); !entry.isNull(); entry = entry.nextSibling()) {
+        if (IsLayout(entry))
+            continue;
         const QString value = NodeText(entry);
         const QStringList pieces = FStrUtils.Split(entry.nodeName(), QStringLiteral("."));
         TLObject* node = ObjectForPath(AForm, pieces.first(pieces.size() - 1));
@@ -196,16 +162,14 @@ TLXMLSerializer::TLXMLSerializer(TLocalizer& ALocalizer, const TStringUtils& ASt
     : FLocalizer(ALocalizer), FFormSerializer(std::make_unique<TLFormXMLFlat>(AStrUtils)) {}
 
 void TLXMLSerializer::LoadLocaleInfo(TLLocaleInfo& ALocale, const QString& AFileName) {
-    QDomDocument document;
-    if (!ParseFile(AFileName, document))
+    QFile file;
+    if (!OpenLanguageFile(AFileName, file))
         LoadFailed();
-    const QDomElement root = document.documentElement();
-    if (root.isNull())
+    TLocaleNames names;
+    if (!ReadLocaleNames(file, names))
         LoadFailed();
-    const QString name = RequiredName(root, cLocaleName);
-    const QString shortName = RequiredName(root, cLocaleShortName);
-    ALocale.SetName(name);
-    ALocale.SetShortName(shortName);
+    ALocale.SetName(names.Name);
+    ALocale.SetShortName(names.ShortName);
 }
 
 void TLXMLSerializer::LoadFromFile(const QString& AFileName) {
@@ -227,6 +191,8 @@ void TLXMLSerializer::LoadFromFile(const QString& AFileName) {
     std::vector<std::unique_ptr<TLObject>> forms;
     const QDomElement formsElement = root.firstChildElement(cForms);
     for (QDomNode form = formsElement.firstChild(); !form.isNull(); form = form.nextSibling()) {
+        if (IsLayout(form))
+            continue;
         auto node = std::make_unique<TLObjectImpl>();
         node->SetName(form.nodeName());
         FFormSerializer->LoadForm(*node, form);
@@ -237,6 +203,8 @@ void TLXMLSerializer::LoadFromFile(const QString& AFileName) {
     const QDomElement stringsElement = root.firstChildElement(cStrings);
     for (QDomNode entry = stringsElement.firstChild(); !entry.isNull();
          entry = entry.nextSibling()) {
+        if (IsLayout(entry))
+            continue;
         if (strings.contains(entry.nodeName()))
             LoadFailed();
         strings.insert(entry.nodeName(), NodeText(entry));
@@ -303,20 +271,16 @@ QDomDocument TLXMLSerializer::StartDocument(const QString& AFileName) {
 }
 
 void TLXMLSerializer::WriteDocument(const QDomDocument& ADocument, const QString& AFileName) {
-    // The declaration is written here rather than kept in the document: QtXml knows no
-    // encoding named "UNICODE". Any declaration of a loaded file is replaced by this one.
-    QDomDocument document = ADocument.cloneNode(true).toDocument();
-    for (QDomNode node = document.firstChild(); !node.isNull();) {
-        const QDomNode next = node.nextSibling();
-        if (node.isProcessingInstruction() && node.nodeName() == u"xml")
-            document.removeChild(node);
-        node = next;
+    // The declaration is the writer's: QtXml knows no encoding named "UNICODE", and whatever a
+    // loaded file declared does not describe these bytes.
+    QByteArray bytes;
+    try {
+        bytes = WriteXmlDocument(ADocument.documentElement(), QStringLiteral("UNICODE"),
+                                 TXmlTextEncoding::Utf16);
+    } catch (const EXmlError& error) {
+        throw ESerializer(
+            QStringLiteral("Unable to write \"%1\": %2").arg(AFileName, error.Message()));
     }
-    const QString text =
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UNICODE\"?>\n") + document.toString(2);
-    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-    const QByteArray bytes = encoder.encode(text);
-
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw ESerializer(

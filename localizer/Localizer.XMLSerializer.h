@@ -3,8 +3,10 @@
 // entry per translated property (named by the dotted path from the form down to the
 // component, then the property), and the loose strings.
 //
-// Reading accepts UTF-8 and UTF-16 (with or without a byte-order mark). A failed read changes
-// nothing in the engine: the file is read completely first, then taken over as a whole.
+// Reading accepts UTF-8 and UTF-16 (with or without a byte-order mark), with the program's
+// bounded XML reader, and only regular files of a language file's size. A failed read changes
+// nothing in the engine: the file is read completely first, then taken over as a whole. The
+// names alone (LoadLocaleInfo) are read piece by piece, up to the second name.
 // Writing produces UTF-16 with the declared encoding "UNICODE" and two-space indentation; the
 // target file is replaced only once the whole document has been built.
 #include "iLocalizer.h"
@@ -54,7 +56,3 @@ private:
     TLocalizer& FLocalizer; // not owned
     std::unique_ptr<TLFormXMLSerializer> FFormSerializer;
 };
-
-// The text of a language file's bytes: by byte-order mark, by UTF-16/32 byte pattern, by the
-// declared encoding, else UTF-8. False for bytes that are not valid in that encoding.
-bool DecodeXmlText(const QByteArray& ABytes, QString& AText);

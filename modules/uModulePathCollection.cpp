@@ -3,6 +3,7 @@
 #include "os/Registry.h"
 #include "os/System.h"
 #include "uExceptions.h"
+#include "uXmlDocument.h"
 
 #include <QDomDocument>
 #include <QFile>
@@ -29,11 +30,18 @@ bool StrToBool(const QString& AText) {
         return true;
     if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    bool ok = false;
-    const qlonglong number = text.toLongLong(&ok);
-    if (!ok)
+    // Any whole number, however long: only its being zero matters.
+    const QStringView digits =
+        text.startsWith(u'+') || text.startsWith(u'-') ? QStringView(text).mid(1) : text;
+    bool zero = true;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(AText));
+        zero = zero && c == u'0';
+    }
+    if (digits.isEmpty())
         throw EConvertError(QStringLiteral("'%1' is not a valid boolean value").arg(AText));
-    return number != 0;
+    return !zero;
 }
 
 TModulePathCollection::TModulePathCollection(const QString& AProductName)
@@ -55,8 +63,8 @@ TModulePathCollectionXML::TModulePathCollectionXML(const QString& AProductName)
 QString TModulePathCollectionXML::ConfigurationFile(const QString& AProductName) {
     const std::string keyPath =
         QStringLiteral("Software\\Ovalith\\%1").arg(AProductName).toStdString();
-    const auto key = os::SystemRegistry().Open(os::RegRoot::CurrentUser, keyPath,
-                                               os::RegAccess::Read);
+    const auto key =
+        os::SystemRegistry().Open(os::RegRoot::CurrentUser, keyPath, os::RegAccess::Read);
     if (!key)
         return {};
     // Only a plain string value counts.
@@ -76,16 +84,7 @@ void TModulePathCollectionXML::LoadPaths() {
         throw ESystemError(QStringLiteral("Cannot open the path configuration %1: %2")
                                .arg(fileName, file.errorString()),
                            static_cast<int>(file.error()));
-    QDomDocument document;
-    QString error;
-    int line = 0;
-    int column = 0;
-    if (!document.setContent(&file, &error, &line, &column))
-        throw EXmlError(QStringLiteral("%1 (line %2, column %3): %4")
-                            .arg(fileName)
-                            .arg(line)
-                            .arg(column)
-                            .arg(error));
+    const QDomDocument document = ReadXmlDocument(file.readAll(), fileName);
 
     // A document without a PathConfig element configures nothing.
     const QDomElement config = document.firstChildElement(QStringLiteral("PathConfig"));

@@ -2,11 +2,11 @@
 
 #include "os/OsError.h"
 #include "os/Registry.h"
+#include "uXmlDocument.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QXmlStreamReader>
 #include <QtGlobal>
 #include <cerrno>
 #include <optional>
@@ -18,17 +18,6 @@ const QString kOptionsValue = QStringLiteral("Options");
 const QString kKeyFormat = QStringLiteral("Software\\Ovalith\\%1");
 const QString kProductName = QStringLiteral("Ovalith Project");
 constexpr int kIndent = 2;
-
-bool IsValidElementName(const QString& AName) {
-    if (AName.isEmpty())
-        return false;
-    QXmlStreamReader reader(u'<' + AName + QStringLiteral("/>"));
-    while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement)
-            return !reader.hasError() && reader.qualifiedName() == AName;
-    }
-    return false;
-}
 
 // The text of an element that holds nothing but text; none otherwise.
 std::optional<QString> TextOf(const QDomElement& AElement) {
@@ -51,16 +40,6 @@ QString TextOf(const QVariant& AValue) {
     if (AValue.typeId() == QMetaType::Bool)
         return AValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     return AValue.toString();
-}
-
-void AddDeclaration(QDomDocument& ADocument) {
-    const QDomNode first = ADocument.firstChild();
-    if (first.isProcessingInstruction() && first.nodeName() == QLatin1String("xml"))
-        return;
-    ADocument.insertBefore(
-        ADocument.createProcessingInstruction(QStringLiteral("xml"),
-                                              QStringLiteral("version=\"1.0\" encoding=\"UTF-8\"")),
-        first);
 }
 
 [[noreturn]] void RaiseWriteError(const QSaveFile& AFile, int AError) {
@@ -115,7 +94,6 @@ void TOptionsImpl::Reload() {
     FConfigXml = document;
     FRootNode = FConfigXml.documentElement();
     if (FRootNode.isNull()) {
-        AddDeclaration(FConfigXml);
         FRootNode = FConfigXml.createElement(kOptionsTag);
         FConfigXml.appendChild(FRootNode);
     }
@@ -126,13 +104,7 @@ void TOptionsImpl::LoadDocument(const QString& ALocation, QDomDocument& ADocumen
     if (!file.open(QIODevice::ReadOnly))
         throw EXmlError(
             QStringLiteral("Cannot open file \"%1\". %2").arg(ALocation, file.errorString()));
-    QString message;
-    int line = 0;
-    int column = 0;
-    if (!ADocument.setContent(&file, &message, &line, &column))
-        throw EXmlError(
-            QStringLiteral("%1 (%2, line %3, column %4)")
-                .arg(message, ALocation, QString::number(line), QString::number(column)));
+    ADocument = ReadXmlDocument(file.readAll(), ALocation);
     const QDomElement root = ADocument.documentElement();
     if (!root.isNull() && root.tagName() != kOptionsTag)
         throw EXmlError(
@@ -151,11 +123,16 @@ QVariant TOptionsImpl::GetOption(const QString& AOptionName, const QVariant& ADe
 }
 
 void TOptionsImpl::SetOption(const QString& AOptionName, const QVariant& AValue) {
+    const QString text = TextOf(AValue);
+    if (!IsXmlText(text))
+        throw EXmlError(
+            QStringLiteral("The value of the option \"%1\" holds a character XML cannot carry")
+                .arg(AOptionName));
     // An empty tag name would match the first option of any name.
     QDomElement option =
         AOptionName.isEmpty() ? QDomElement() : FRootNode.firstChildElement(AOptionName);
     if (option.isNull()) {
-        if (!IsValidElementName(AOptionName))
+        if (!IsXmlName(AOptionName))
             throw EXmlError(QStringLiteral("Invalid option name, not an XML element name: \"%1\"")
                                 .arg(AOptionName));
         option = FConfigXml.createElement(AOptionName);
@@ -163,7 +140,6 @@ void TOptionsImpl::SetOption(const QString& AOptionName, const QVariant& AValue)
     }
     while (!option.firstChild().isNull())
         option.removeChild(option.firstChild());
-    const QString text = TextOf(AValue);
     if (!text.isEmpty())
         option.appendChild(FConfigXml.createTextNode(text));
 }
@@ -176,11 +152,13 @@ void TOptionsImpl::Save() {
         throw EXmlError(
             QStringLiteral("The options file %1 could not be read; it is left unchanged")
                 .arg(location));
-    AddDeclaration(FConfigXml);
+    // Always UTF-8, declared as such, whatever encoding the file was read in.
+    const QByteArray bytes =
+        WriteXmlDocument(FRootNode, QStringLiteral("UTF-8"), TXmlTextEncoding::Utf8, kIndent);
     QSaveFile file(location);
     if (!file.open(QIODevice::WriteOnly))
         RaiseWriteError(file, errno);
-    if (file.write(FConfigXml.toByteArray(kIndent)) < 0) {
+    if (file.write(bytes) < 0) {
         const int error = errno;
         file.cancelWriting();
         RaiseWriteError(file, error);

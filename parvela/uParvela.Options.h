@@ -12,7 +12,8 @@ public:
     ~TOptionsImpl() override; // saves; a failure is reported as a warning, not thrown
 
     QVariant GetOption(const QString& AOptionName, const QVariant& ADefault) override;
-    // EXmlError when the name is not a valid XML element name.
+    // EXmlError when the name is not a valid XML element name or the value holds a character
+    // XML cannot carry; nothing changes then.
     void SetOption(const QString& AOptionName, const QVariant& AValue) override;
     // EXmlError for a damaged file, which leaves the options in memory as they were.
     void Reload() override;

@@ -8,8 +8,9 @@
 #include <QTextStream>
 
 int main(int argc, char** argv) {
-    QCoreApplication application(argc, argv);
+    // As at start-up: the localizer comes before the application object.
     CreateLocalizerInstance();
+    QCoreApplication application(argc, argv);
     QTextStream out(stdout);
     for (const auto& locale : LocalizerInstance()->Locals())
         out << locale->Name() << '|' << locale->ShortName() << '|' << locale->Path() << '\n';

@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <set>
+#include <sys/stat.h>
 
 namespace {
 
@@ -210,6 +212,30 @@ TEST_F(EngineTest, AFailedLoadKeepsTheLanguageAndTellsNobody) {
     localizer.Unsubscribe(&subscriber);
 }
 
+TEST_F(EngineTest, TheScanListsOnlyRegularFilesOfALanguageFilesSize) {
+    const QString good = AddLangFile("good.lng", LangXml("Gut", "GT", ""));
+    ASSERT_TRUE(QFile::link(good, LangFile("link-to-good.lng")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(LangFile("pipe.lng")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", LangFile("zero.lng")));
+    ASSERT_TRUE(QFile::link(LangFile("absent"), LangFile("dangling.lng")));
+    // Larger than any language file, with valid names at its start.
+    const QString big = AddLangFile("big.lng", LangXml("Gross", "GR", ""));
+    {
+        QFile file(big);
+        ASSERT_TRUE(file.resize(200 * 1024 * 1024)); // sparse: costs no disk
+    }
+    // Names after nesting deeper than a language file can hold.
+    QByteArray deep = "<Locale>";
+    for (int i = 0; i < 150000; ++i)
+        deep += "<a>";
+    AddLangFile("deep.lng", QString::fromLatin1(deep));
+
+    TLocalizer& localizer = InstallLocalizer();
+    const std::set<std::tuple<QString, QString, QString>> expected = {
+        {"Gut", "GT", good}, {"Gut", "GT", LangFile("link-to-good.lng")}};
+    EXPECT_EQ(Listed(localizer), expected);
+}
+
 TEST_F(EngineTest, TheProcessInstanceScansTheLangFolderBesideTheExecutable) {
     const QFileInfo probe(LANG_PROBE_PATH);
     const QDir programDir = probe.absoluteDir();
@@ -217,7 +243,13 @@ TEST_F(EngineTest, TheProcessInstanceScansTheLangFolderBesideTheExecutable) {
     const QString path = programDir.filePath("Lang/probe.lng");
     WriteBytes(path, EncodeText(LangXml("Testisch", "TT", ""), TFileEncoding::Utf16LeBom));
 
+    // Run from another folder that has a "Lang" folder of its own: that one is not looked at.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir(elsewhere.path()).mkpath("Lang"));
+    WriteBytes(elsewhere.filePath("Lang/decoy.lng"),
+               EncodeText(LangXml("Decoy", "DC", ""), TFileEncoding::Utf8));
     QProcess process;
+    process.setWorkingDirectory(elsewhere.path());
     process.start(probe.filePath(), {});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);

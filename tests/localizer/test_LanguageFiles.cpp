@@ -137,6 +137,15 @@ std::vector<ReadCase> ReadCases() {
              EXPECT_EQ(L.Forms()->Find("Main"), nullptr);
              EXPECT_NE(L.Forms()->Find("main"), nullptr);
          }},
+        {"blank values and a line break read back exactly",
+         Bytes(LangXml("Deutsch", "DE", "\n  <Main>\n    <Caption>   </Caption>\n  </Main>\n",
+                       "\n  <Show> a&#13;\n</Show>\n")),
+         true,
+         [](TLocalizer& L) {
+             EXPECT_EQ(Prop(L, "Main", "Caption"), "   ");
+             EXPECT_EQ(L.Strings(), TLStrings({{"Show", " a\r\n"}}));
+             EXPECT_EQ(L.Forms()->Count(), 1);
+         }},
         // Failures.
         {"not XML", "Deutsch = DE", false, nullptr},
         {"an empty file", "", false, nullptr},
@@ -168,6 +177,21 @@ std::vector<ReadCase> ReadCases() {
          nullptr},
         {"an element as the version", Bytes(LangXml("Deutsch", "DE", "", "", "<n>1</n>")), false,
          nullptr},
+        {"a lone surrogate in UTF-16",
+         Bytes(LangXml("Deutsch", "DE",
+                       QStringLiteral("<Main><Caption>a") + QChar(0xDC00) +
+                           QStringLiteral("</Caption></Main>")),
+               TFileEncoding::Utf16LeBom),
+         false, nullptr},
+        {"an encoded surrogate in UTF-8",
+         Bytes(LangXml("Deutsch", "DE", "<Main><Caption>aX</Caption></Main>"))
+             .replace("aX", "a\xed\xb0\x80"),
+         false, nullptr},
+        {"nesting deeper than the format holds",
+         Bytes(LangXml("Deutsch", "DE",
+                       "<Main>" + QString("<a>").repeated(20) + QString("</a>").repeated(20) +
+                           "</Main>")),
+         false, nullptr},
     };
 }
 
@@ -210,6 +234,24 @@ TEST_F(LanguageFilesTest, ReadsWhatTheFormatAllowsAndRefusesTheRest) {
     localizer.Unsubscribe(&subscriber);
 }
 
+TEST_F(LanguageFilesTest, AFileWithManyEntriesLoadsEveryOne) {
+    TLocalizer& localizer = InstallLocalizer();
+    QString forms = "<Main>";
+    QString strings;
+    for (int i = 0; i < 30000; ++i) {
+        forms += QStringLiteral("<c%1.Caption>%1</c%1.Caption>").arg(i);
+        strings += QStringLiteral("<s%1>%1</s%1>").arg(i);
+    }
+    forms += "</Main>";
+    localizer.LoadLocale(AddLangFile("many.lng", LangXml("Viele", "VL", forms, strings)), false);
+    TLObject* main = localizer.Forms()->Find("Main");
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->Objects()->Count(), 30000);
+    EXPECT_EQ(main->FindObject("c29999")->Props().value("Caption"), "29999");
+    EXPECT_EQ(localizer.Strings().size(), 30000);
+    EXPECT_EQ(localizer.Strings().value("s12345"), "12345");
+}
+
 TEST_F(LanguageFilesTest, AMissingFileDoesNotLoad) {
     TLocalizer& localizer = InstallLocalizer();
     EXPECT_THROW(localizer.LoadLocale(LangFile("absent.lng"), false), ESerializer);
@@ -233,6 +275,22 @@ TEST_F(LanguageFilesTest, TheNameReaderLooksAtTheNamesOnly) {
         {"an empty LocaleName", LangXml("", "DE", ""), false},
         {"an empty LocaleShortName", LangXml("Deutsch", "", ""), false},
         {"a LocaleName holding an element", LangXml("<b>x</b>", "DE", ""), false},
+        {"names before a broken rest",
+         "<Locale><LocaleShortName>DE</LocaleShortName>"
+         "<LocaleName>Deutsch</LocaleName><Forms><",
+         true},
+        {"names within the nesting limit",
+         "<Locale><x><y/></x><LocaleName>Deutsch</LocaleName>"
+         "<LocaleShortName>DE</LocaleShortName></Locale>",
+         true},
+        {"a name below the top level",
+         "<Locale><x><LocaleName>Deutsch</LocaleName></x>"
+         "<LocaleShortName>DE</LocaleShortName></Locale>",
+         false},
+        {"a name that breaks off", "<Locale><LocaleName>Deutsch", false},
+        {"a name with a comment", LangXml("Deu<!--c-->tsch", "DE", ""), false},
+        {"a lone surrogate in a name", LangXml(QString("D") + QChar(0xD800), "DE", ""), false},
+        {"nesting before the names", "<Locale>" + QString("<a>").repeated(40) + "</Locale>", false},
         {"not XML", "Deutsch", false},
     };
     for (const Case& c : cases) {

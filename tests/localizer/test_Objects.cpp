@@ -46,6 +46,22 @@ TEST(TranslationTree, LookupsAreExactCaseSensitiveAndFindTheFirstOfTwins) {
     EXPECT_EQ(root.Objects()->Items(-1), nullptr);
 }
 
+TEST(TranslationTree, LookupsFollowRenamesAfterTheNodeWasAdded) {
+    TLObjectImpl root;
+    TLObject* a = AddNamed(*root.Objects(), "a");
+    TLObject* b = AddNamed(*root.Objects(), "b");
+    EXPECT_EQ(root.FindObject("a"), a);
+    b->SetName("a"); // now a twin of the first: the first still wins
+    EXPECT_EQ(root.FindObject("a"), a);
+    EXPECT_EQ(root.FindObject("b"), nullptr);
+    a->SetName("c");
+    EXPECT_EQ(root.FindObject("a"), b);
+    EXPECT_EQ(root.FindObject("c"), a);
+    root.Objects()->Clear();
+    EXPECT_EQ(root.FindObject("a"), nullptr);
+    EXPECT_EQ(root.FindObject("c"), nullptr);
+}
+
 TEST(TranslationTree, AddingSetsTheParentToTheListsOwnerNode) {
     TLObjectImpl root;
     TLObject* child = root.AddObject();

@@ -96,10 +96,40 @@ TEST_F(PathConfiguration, DocumentWithoutPathConfigConfiguresNothing) {
 
 TEST_F(PathConfiguration, BadAbsolutePathIsAConversionError) {
     for (const char* value : {"", "<AbsolutePath>yes</AbsolutePath>"}) {
-        Configure(QByteArray("<PathConfig><E><ModuleName>m.so</ModuleName><Path>p</Path>") +
-                  value + "</E></PathConfig>");
+        Configure(QByteArray("<PathConfig><E><ModuleName>m.so</ModuleName><Path>p</Path>") + value +
+                  "</E></PathConfig>");
         EXPECT_THROW(TModulePathCollectionXML("Ovalith Project"), EConvertError) << value;
     }
+}
+
+TEST(PathConfigurationBoolean, AnyWholeNumberIsTrueUnlessZero) {
+    const std::pair<const char*, bool> cases[] = {
+        {"0", false},
+        {"-0", false},
+        {"000000000000000000000000000000", false},
+        {"1", true},
+        {" 7 ", true},
+        {"-1", true},
+        {"+12", true},
+        {"99999999999999999999999999999999999999", true},
+        {"-18446744073709551616", true},
+        {"tRuE", true},
+        {"FALSE", false},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(StrToBool(text), expected) << text;
+    for (const char* text : {"", "-", "+", "1.0", "1e3", "0x1", "yes", "1 2", "--1"})
+        EXPECT_THROW(StrToBool(text), EConvertError) << text;
+}
+
+TEST_F(PathConfiguration, NestingDeeperThanADocumentCanHoldIsRefused) {
+    QByteArray deep = "<PathConfig>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<E>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</E>";
+    Configure(deep + "</PathConfig>");
+    EXPECT_THROW(TModulePathCollectionXML("Ovalith Project"), EXmlError);
 }
 
 TEST_F(PathConfiguration, DocumentThatIsNotXmlReportsTheFile) {
@@ -131,8 +161,10 @@ TEST(ModuleManager, ClassNamesAreTheDeclaredNames) {
 
 TEST(ModuleManager, RegisteringTwiceKeepsTheSecondConstructor) {
     TModuleManager manager;
-    manager.RegisterClassConstructor(ClassOf<TAlpha>(), [] { return static_cast<TAlpha*>(new TAlphaOne); });
-    manager.RegisterClassConstructor(ClassOf<TAlpha>(), [] { return static_cast<TAlpha*>(new TAlphaTwo); });
+    manager.RegisterClassConstructor(ClassOf<TAlpha>(),
+                                     [] { return static_cast<TAlpha*>(new TAlphaOne); });
+    manager.RegisterClassConstructor(ClassOf<TAlpha>(),
+                                     [] { return static_cast<TAlpha*>(new TAlphaTwo); });
     std::unique_ptr<TAlpha> object(manager.CreateObject<TAlpha>());
     EXPECT_EQ(object->Id(), 2);
 }
@@ -149,7 +181,8 @@ TEST(ModuleManager, UnregisteredClassIsAnArgumentError) {
 
 TEST(ModuleManager, RegistersAnExportByModuleAndDefaultName) {
     TModuleManager manager;
-    manager.RegisterClassConstructor(ClassOf<TStringUtils>(), TModuleManager::ParvelaModuleName(), "");
+    manager.RegisterClassConstructor(ClassOf<TStringUtils>(), TModuleManager::ParvelaModuleName(),
+                                     "");
     std::unique_ptr<TStringUtils> strings(manager.CreateObject<TStringUtils>());
     EXPECT_EQ(strings->Join({"a", "", "b"}, ","), "a,b");
     strings.reset();
@@ -160,7 +193,8 @@ TEST(ModuleManager, RegistersAnExportByModuleAndDefaultName) {
 TEST(ModuleManager, MissingExportNamesIt) {
     TModuleManager manager;
     try {
-        manager.RegisterClassConstructor(ClassOf<TAlpha>(), TModuleManager::ParvelaModuleName(), "");
+        manager.RegisterClassConstructor(ClassOf<TAlpha>(), TModuleManager::ParvelaModuleName(),
+                                         "");
         FAIL() << "no error";
     } catch (const EProcAddressError& e) {
         EXPECT_EQ(e.Message(), "Not found entry point for the function CreateAlpha");
@@ -181,9 +215,10 @@ TEST_F(Startup, CreatesTheSixObjectsAndUnloadsTheLibraryAtExit) {
     ASSERT_FALSE(os::IsModuleLoaded(library));
     ModuleManagerStartup();
     ASSERT_TRUE(os::IsModuleLoaded(library));
-    for (const void* object : {static_cast<const void*>(gStringUtils), static_cast<const void*>(gFolderUtils),
-                               static_cast<const void*>(gFileUtils), static_cast<const void*>(gPathUtils),
-                               static_cast<const void*>(gRegistryUtils), static_cast<const void*>(gSystemUtils)})
+    for (const void* object :
+         {static_cast<const void*>(gStringUtils), static_cast<const void*>(gFolderUtils),
+          static_cast<const void*>(gFileUtils), static_cast<const void*>(gPathUtils),
+          static_cast<const void*>(gRegistryUtils), static_cast<const void*>(gSystemUtils)})
         EXPECT_NE(object, nullptr);
 
     // Strings and string lists cross the boundary both ways.
@@ -199,8 +234,8 @@ TEST_F(Startup, CreatesTheSixObjectsAndUnloadsTheLibraryAtExit) {
         gFolderUtils->Rename(missing, dir.filePath("other"));
         FAIL() << "no error";
     } catch (const EFolderException& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("Cannot rename folder %1 to %2; error: 2").arg(missing, dir.filePath("other")));
+        EXPECT_EQ(e.Message(), QStringLiteral("Cannot rename folder %1 to %2; error: 2")
+                                   .arg(missing, dir.filePath("other")));
     }
 
     ModuleManagerShutdown();
@@ -212,8 +247,9 @@ TEST_F(Startup, CreatesTheSixObjectsAndUnloadsTheLibraryAtExit) {
 TEST_F(Startup, PathConfigurationRelocatesTheLibrary) {
     const QString library = TModuleManager::ParvelaModuleName();
     const QString built = QDir(QString::fromStdString(os::InstallationFolder())).filePath(library);
-    ASSERT_TRUE(QFile::copy(built, dir.filePath("lib/relocated.so")) ||
-                (QDir(dir.path()).mkpath("lib") && QFile::copy(built, dir.filePath("lib/relocated.so"))));
+    ASSERT_TRUE(
+        QFile::copy(built, dir.filePath("lib/relocated.so")) ||
+        (QDir(dir.path()).mkpath("lib") && QFile::copy(built, dir.filePath("lib/relocated.so"))));
     Configure(QStringLiteral("<PathConfig><RootFolder>%1</RootFolder><M><ModuleName>%2</ModuleName>"
                              "<Path>lib/relocated.so</Path><AbsolutePath>False</AbsolutePath></M>"
                              "</PathConfig>")
@@ -237,7 +273,8 @@ TEST_F(Startup, MissingLibraryNamesThePathAndTheErrorCode) {
         FAIL() << "no error";
     } catch (const EModuleLoadError& e) {
         EXPECT_EQ(e.Message(),
-                  QStringLiteral("An error encountered while loading module %1; error code: 2").arg(missing));
+                  QStringLiteral("An error encountered while loading module %1; error code: 2")
+                      .arg(missing));
     }
     EXPECT_EQ(gModuleManager, nullptr);
 }

@@ -10,6 +10,7 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 namespace {
@@ -239,6 +240,78 @@ TEST_F(OptionsTest, AReloadFailureKeepsTheOptionsAndTheFile) {
     options.Save();
     const QList<std::pair<QString, QString>> expected{{"Fixed", "1"}, {"After", "repair"}};
     EXPECT_EQ(SavedOptions(), expected);
+}
+
+// Files the reader takes, in any encoding and with anything besides the options: saving writes
+// UTF-8 declared as such, the options read back the same, and saving again changes nothing.
+TEST_F(OptionsTest, WhatIsSavedReadsBackTheSameAndStaysTheSame) {
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Options><Room>B\xfcro</Room>"
+                    "</Options>"},
+        {"UTF-16",
+         utf16.encode(u"<?xml version=\"1.0\" encoding=\"UTF-16\"?><Options><Room>B\u00fcro"
+                      u"</Room></Options>")},
+        {"an instruction with an invalid target",
+         "<?xml version=\"1.0\"?><?a~?><Options><?b~?><Room>B\xc3\xbcro</Room></Options><?c?>"},
+        {"comments, a document type and attributes",
+         "<!DOCTYPE Options><!--x--><Options v=\"1\"><!--y--><Room>B\xc3\xbcro</Room></Options>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.content);
+        {
+            TOptionsImpl options;
+            EXPECT_EQ(options.GetOption("Room", ""), QVariant("B\u00fcro"));
+            options.Save();
+        }
+        const QByteArray saved = FileBytes();
+        EXPECT_TRUE(saved.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Options>"))
+            << saved.toStdString();
+        TOptionsImpl reread;
+        EXPECT_EQ(reread.GetOption("Room", ""), QVariant("B\u00fcro"));
+        reread.Save();
+        EXPECT_EQ(FileBytes(), saved);
+    }
+}
+
+TEST_F(OptionsTest, BlanksAndLineBreaksReadBackExactly) {
+    const QStringList values{"   ", " \t ", " a ", "a\r\nb\rc"};
+    {
+        TOptionsImpl options;
+        for (int i = 0; i < values.size(); ++i)
+            options.SetOption(QStringLiteral("V%1").arg(i), values[i]);
+    }
+    TOptionsImpl reread;
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ(reread.GetOption(QStringLiteral("V%1").arg(i), "d"), QVariant(values[i])) << i;
+}
+
+TEST_F(OptionsTest, AValueXmlCannotCarryIsRefusedAndNothingBadIsWritten) {
+    TOptionsImpl options;
+    options.SetOption("Good", "1");
+    for (const QString& value :
+         {QString("a\x01b"), QString("a") + QChar(0xD800), QString("\uFFFF")}) {
+        EXPECT_THROW(options.SetOption("Bad", value), EXmlError);
+    }
+    options.Save();
+    const QList<std::pair<QString, QString>> expected{{"Good", "1"}};
+    EXPECT_EQ(SavedOptions(), expected);
+}
+
+TEST_F(OptionsTest, NestingDeeperThanTheFormatCanHoldIsRefusedAndLeftAlone) {
+    QByteArray deep = "<Options>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "<A>";
+    for (int i = 0; i < 5000; ++i)
+        deep += "</A>";
+    deep += "</Options>";
+    WriteFile(deep);
+    EXPECT_THROW(TOptionsImpl(), EXmlError);
+    EXPECT_EQ(FileBytes(), deep);
 }
 
 TEST_F(OptionsTest, SaveFailuresRaiseAndDestructionDoesNot) {

@@ -446,13 +446,27 @@ TEST(SerializerDocument, UnicodeDocumentIsUtf16AndReadsBack) {
     EXPECT_EQ(read.FText, object.FText);
 }
 
-TEST(SerializerDocument, LoadedDeclarationIsWrittenBackUnchanged) {
-    for (const QByteArray& declaration : {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
-                                          QByteArray("<?xml version=\"1.0\"?>")}) {
-        TDXMLSerializer s(xeUnknown);
-        s.LoadFromBytes(declaration + "\n<Root><Count>1</Count></Root>", QStringLiteral("test"));
-        EXPECT_TRUE(s.SaveToBytes().startsWith(declaration + "\n"))
-            << s.SaveToBytes().toStdString();
+TEST(SerializerDocument, WrittenDeclarationIsTheSerializersOwnWhateverWasLoaded) {
+    // A loaded declaration says what the loaded bytes were, not what the next save writes.
+    struct {
+        TDXMLEncoding Encoding;
+        QByteArray Loaded;
+        QByteArray Written;
+    } cases[] = {
+        {xeUnknown, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version=\"1.0\"?>\n"},
+        {xeUnknown, "<?xml version=\"1.0\"?>", "<?xml version=\"1.0\"?>\n"},
+        {xeUtf8, "<?xml version='1.0' encoding='ISO-8859-1' standalone='yes'?>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+        {xeUtf8, "<?xml version=\"1.0\" encoding=\"UTF-16\"?>",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+        {xeUtf8, "", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"},
+    };
+    for (const auto& c : cases) {
+        TDXMLSerializer s(c.Encoding);
+        s.LoadFromBytes(c.Loaded + "\n<Root><Count>1</Count></Root>", QStringLiteral("test"));
+        const QByteArray written = s.SaveToBytes();
+        EXPECT_EQ(written, c.Written + "<Root>\n  <Count>1</Count>\n</Root>\n")
+            << c.Loaded.toStdString();
     }
 }
 

@@ -3,12 +3,14 @@
 #include "SettingsTestSupport.h"
 #include "uAppSettings.h"
 #include "uSettings.h"
+#include "uXmlDocument.h"
 
 #include <gtest/gtest.h>
 
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStringEncoder>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -284,6 +286,135 @@ INSTANTIATE_TEST_SUITE_P(
         TDamagedCase{"ElementsWhereTextBelongs",
                      Declaration + "<Root><AutoUpdate>False</AutoUpdate><Lang><Path>x</Path>"
                                    "</Lang></Root>"}));
+
+// Deeper than any settings document can be: the limit of the program's reader plus one.
+QByteArray NestedDocument(int ADepth) {
+    QByteArray inner;
+    for (int i = 1; i < ADepth; ++i)
+        inner += "<X>";
+    for (int i = 1; i < ADepth; ++i)
+        inner += "</X>";
+    return Declaration + "<Root><Lang>x</Lang>" + inner + "</Root>";
+}
+
+QByteArray Utf16Document(const QString& AInner) {
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder.encode(QStringLiteral("<?xml version=\"1.0\" encoding=\"Unicode\"?>\n<Root>") +
+                          AInner + QStringLiteral("</Root>"));
+}
+
+// What the program's reader refuses is refused at once, not written back into a file that
+// would be refused at the next start.
+INSTANTIATE_TEST_SUITE_P(
+    RefusedByTheReader, SettingsDamaged,
+    ::testing::Values(TDamagedCase{"NestedBeyondTheLimit", NestedDocument(cXmlMaxDepth + 1)},
+                      TDamagedCase{"NestedAHundredThousandDeep", NestedDocument(100000)},
+                      TDamagedCase{"ControlCharacterInAProcessingInstruction",
+                                   Declaration + "<Root><?a\x01?><Lang>x</Lang></Root>"},
+                      TDamagedCase{"LoneSurrogateInUtf16",
+                                   Utf16Document(QStringLiteral("<Lang>A") + QChar(0xD800) +
+                                                 QStringLiteral("B</Lang>"))},
+                      TDamagedCase{"EncodedSurrogateInUtf8",
+                                   Declaration + "<Root><Lang>A\xed\xa0\x80B</Lang></Root>"},
+                      TDamagedCase{"SurrogateReference",
+                                   Declaration + "<Root><Lang>A&#xD800;B</Lang></Root>"}));
+
+TEST_F(SettingsDocument, NestingUpToTheLimitIsRead) {
+    WriteFile(File(), NestedDocument(cXmlMaxDepth));
+    TIpSettings settings;
+    settings.Load();
+    EXPECT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
+    EXPECT_EQ(settings.Lang(), QStringLiteral("x"));
+}
+
+// Documents the reader takes: whatever else they hold, what is written reads back the same.
+struct TReadBackCase {
+    const char* Name;
+    QByteArray Content;
+};
+
+void PrintTo(const TReadBackCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Name;
+}
+
+class SettingsReadBack : public SettingsFolderTest,
+                         public ::testing::WithParamInterface<TReadBackCase> {};
+
+TEST_P(SettingsReadBack, WrittenDocumentLoadsAgainWithTheSameContent) {
+    WriteFile(File(), GetParam().Content);
+    TIpSettings first;
+    first.Load();
+    ASSERT_TRUE(first.LoadError().isEmpty()) << first.LoadError().toStdString();
+    first.Save();
+    const QByteArray written = ReadFile(File());
+    EXPECT_TRUE(written.startsWith(Declaration)) << written.toStdString();
+
+    TIpSettings second;
+    second.Load();
+    ASSERT_TRUE(second.LoadError().isEmpty()) << second.LoadError().toStdString();
+    EXPECT_EQ(second.Lang(), first.Lang());
+    ASSERT_EQ(second.Brenvo()->Profiles()->Count(), first.Brenvo()->Profiles()->Count());
+    for (int i = 0; i < first.Brenvo()->Profiles()->Count(); ++i)
+        EXPECT_EQ(second.Brenvo()->Profiles()->Items(i)->Name(),
+                  first.Brenvo()->Profiles()->Items(i)->Name());
+    second.Save();
+    EXPECT_EQ(ReadFile(File()), written);
+}
+
+const QByteArray OneProfile = "<Brenvo><Profiles><Item><Name>P</Name></Item></Profiles></Brenvo>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsReadBack,
+    ::testing::Values(
+        TReadBackCase{"InvalidTargetInsideTheRoot",
+                      Declaration + "<Root><?a~?>" + OneProfile + "<Lang>x</Lang></Root>"},
+        TReadBackCase{"InvalidTargetBeforeTheRoot",
+                      Declaration + "<?a~?><Root>" + OneProfile + "</Root>"},
+        TReadBackCase{"InstructionAfterTheRoot",
+                      Declaration + "<Root>" + OneProfile + "</Root><?b c?>"},
+        TReadBackCase{"CommentsAndDocumentType",
+                      "<?xml version=\"1.0\"?><!DOCTYPE Root><!-- c --><Root><!--x-->" +
+                          OneProfile + "</Root><!-- d -->"},
+        TReadBackCase{"AttributesAndCData", Declaration +
+                                                "<Root a=\"1\"><Lang><![CDATA[x<y]]></Lang>" +
+                                                OneProfile + "</Root>"},
+        TReadBackCase{"Utf16Unicode",
+                      Utf16Document(QStringLiteral("<Lang>\u00fc\U0001F600</Lang>"))}));
+
+TEST_F(SettingsDocument, TextsOfBlanksAndLineBreaksReadBackExactly) {
+    const QStringList names{QStringLiteral("   "),       QStringLiteral(" \t "),
+                            QStringLiteral(" a "),       QStringLiteral("\n"),
+                            QStringLiteral("a\r\nb\rc"), QString()};
+    {
+        TIpSettings settings;
+        for (const QString& name : names) {
+            settings.Brenvo()->Profiles()->Add()->SetName(name);
+            settings.Brenvo()->Adapters()->Add()->SetName(name);
+        }
+        settings.SetLang(QStringLiteral(" "));
+        settings.Save();
+    }
+    TIpSettings read;
+    read.Load();
+    ASSERT_TRUE(read.LoadError().isEmpty()) << read.LoadError().toStdString();
+    ASSERT_EQ(read.Brenvo()->Profiles()->Count(), names.size());
+    ASSERT_EQ(read.Brenvo()->Adapters()->Count(), names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(read.Brenvo()->Profiles()->Items(i)->Name(), names[i]) << i;
+        EXPECT_EQ(read.Brenvo()->Adapters()->Items(i)->Name(), names[i]) << i;
+    }
+    EXPECT_EQ(read.Lang(), QStringLiteral(" "));
+}
+
+TEST_F(SettingsDocument, BlanksBetweenItemsMakeNoItems) {
+    WriteFile(File(), Declaration + "<Root><Brenvo>\n <Adapters>\n  </Adapters>\n <Profiles> "
+                                    "<Item><Name>P</Name></Item>  </Profiles></Brenvo></Root>");
+    TIpSettings settings;
+    settings.Load();
+    ASSERT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
+    EXPECT_EQ(settings.Brenvo()->Adapters()->Count(), 0);
+    EXPECT_EQ(settings.Brenvo()->Profiles()->Count(), 1);
+}
 
 TEST_F(SettingsDocument, UnreadableFileStaysInPlaceAndIsNeverOverwritten) {
     // A folder where the file belongs cannot be read, whoever runs the test; like a file the
