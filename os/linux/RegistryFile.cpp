@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <unordered_map>
+#include <vector>
 
 namespace os {
 
@@ -29,13 +31,14 @@ int HexDigit(char c) {
     return -1;
 }
 
-// Key names: '%', control bytes and spaces at either end (lines are trimmed) become %XX.
+// Key names: '%', the path delimiter '\\', control bytes and spaces at either end (lines are
+// trimmed) become %XX, exactly what DecodeKeyName turns back.
 std::string EncodeKeyName(const std::string& name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
         const auto c = static_cast<unsigned char>(name[i]);
         const bool edgeSpace = c == ' ' && (i == 0 || i + 1 == name.size());
-        if (c == '%' || c < 0x20 || c == 0x7F || edgeSpace) {
+        if (c == '%' || c == '\\' || c < 0x20 || c == 0x7F || edgeSpace) {
             out += '%';
             AppendHexByte(out, c);
         } else {
@@ -123,7 +126,7 @@ void AppendData(std::string& out, const RegValue& value) {
     }
 }
 
-void AppendKey(std::string& out, const std::string& path, const RegistryNode& node) {
+void AppendKeyHeader(std::string& out, const std::string& path, const RegistryNode& node) {
     out += '\n';
     out += '[';
     out += path;
@@ -137,8 +140,11 @@ void AppendKey(std::string& out, const std::string& path, const RegistryNode& no
         AppendData(out, value);
         out += '\n';
     }
-    for (const auto& child : node.subkeys)
-        AppendKey(out, path + '\\' + EncodeKeyName(child->name), *child);
+}
+
+[[noreturn]] void TooDeep(int error, const std::string& where) {
+    throw Error(error, where + "keys nested deeper than " + std::to_string(kMaxRegistryKeyDepth) +
+                           " levels");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -151,6 +157,7 @@ public:
     [[noreturn]] void Fail(const std::string& what) const {
         throw Error(EBADMSG, "line " + std::to_string(number_) + ": " + what);
     }
+    std::size_t Number() const { return number_; }
     bool AtEnd() const { return pos_ >= line_.size(); }
     bool Accept(char c) {
         if (!AtEnd() && line_[pos_] == c) {
@@ -300,41 +307,82 @@ std::string DecodeKeyName(const std::string& text, const LineParser& parser) {
     return name;
 }
 
-// The node for a [header] line's path, created when it is not there yet.
-RegistryNode& KeyOf(RegistryNode& root, const std::string& rootName, const std::string& path,
-                    const LineParser& parser) {
-    const std::string head = path.substr(0, path.find('\\'));
-    if (!SameKeyName(head, rootName))
-        parser.Fail("key outside " + rootName);
-    RegistryNode* node = &root;
-    if (head.size() == path.size())
-        return *node;
-    std::size_t start = head.size() + 1;
-    for (;;) {
-        const std::size_t end = std::min(path.find('\\', start), path.size());
-        if (end == start)
-            parser.Fail("empty key name");
-        const std::string name = DecodeKeyName(path.substr(start, end - start), parser);
-        RegistryNode* child = node->SubKey(name);
-        node = child ? child : &node->AddSubKey(name);
-        if (end == path.size())
+// The keys made so far, by parent and folded name, so that a store of many keys reads in
+// linear time.
+class KeyIndex {
+public:
+    // The node for a [header] line's path, created when it is not there yet.
+    RegistryNode& KeyOf(RegistryNode& root, const std::string& rootName, const std::string& path,
+                        const LineParser& parser) {
+        const std::string head = path.substr(0, path.find('\\'));
+        if (!SameKeyName(head, rootName))
+            parser.Fail("key outside " + rootName);
+        RegistryNode* node = &root;
+        if (head.size() == path.size())
             return *node;
-        start = end + 1;
+        // Refused before any key is looked at: no registry path is this deep.
+        if (static_cast<std::size_t>(std::count(path.begin(), path.end(), '\\')) >
+            kMaxRegistryKeyDepth)
+            TooDeep(EBADMSG, "line " + std::to_string(parser.Number()) + ": ");
+        std::size_t start = head.size() + 1;
+        for (;;) {
+            const std::size_t end = std::min(path.find('\\', start), path.size());
+            if (end == start)
+                parser.Fail("empty key name");
+            const std::string name = DecodeKeyName(path.substr(start, end - start), parser);
+            auto& children = children_[node];
+            const auto [found, added] = children.try_emplace(FoldKeyName(name), nullptr);
+            if (added)
+                found->second = &node->AddSubKey(name);
+            node = found->second;
+            if (end == path.size())
+                return *node;
+            start = end + 1;
+        }
     }
-}
+
+private:
+    std::unordered_map<const RegistryNode*, std::unordered_map<std::string, RegistryNode*>>
+        children_;
+};
 
 } // namespace
 
 std::string FormatRegistryStore(const std::string& rootName, const RegistryNode& root) {
     std::string out = kRegistryStoreHeader;
     out += '\n';
-    AppendKey(out, rootName, root);
+    // Parents before children, depth first, without recursion; path grows and shrinks with the
+    // walk instead of being copied per level.
+    struct Frame {
+        const RegistryNode* node;
+        std::size_t next;       // the child to visit next
+        std::size_t pathLength; // of path up to and including this key
+    };
+    std::string path = rootName;
+    AppendKeyHeader(out, path, root);
+    std::vector<Frame> stack{{&root, 0, path.size()}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (frame.next == frame.node->subkeys.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const RegistryNode& child = *frame.node->subkeys[frame.next++];
+        path.resize(frame.pathLength);
+        path += '\\';
+        path += EncodeKeyName(child.name);
+        if (stack.size() > kMaxRegistryKeyDepth)
+            TooDeep(EINVAL, "cannot store ");
+        AppendKeyHeader(out, path, child);
+        stack.push_back({&child, 0, path.size()});
+    }
     return out;
 }
 
 std::unique_ptr<RegistryNode> ParseRegistryStore(const std::string& rootName,
                                                  const std::string& text) {
     auto root = std::make_unique<RegistryNode>();
+    KeyIndex index;
     RegistryNode* key = nullptr;
     std::size_t number = 0;
     std::size_t start = 0;
@@ -359,7 +407,7 @@ std::unique_ptr<RegistryNode> ParseRegistryStore(const std::string& rootName,
         if (line[0] == '[') {
             if (line.back() != ']' || line.size() < 2)
                 parser.Fail("unterminated key header");
-            key = &KeyOf(*root, rootName, line.substr(1, line.size() - 2), parser);
+            key = &index.KeyOf(*root, rootName, line.substr(1, line.size() - 2), parser);
             continue;
         }
         if (!key)

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <set>
 
 using namespace os;
 using ::testing::ElementsAre;
@@ -252,6 +253,117 @@ TEST(RegistryFileFormat, AcceptsHandWrittenStores) {
     EXPECT_EQ(software.subkeys[0]->name, "Sub%");
     EXPECT_EQ(software.subkeys[0]->values[0].first, "");
     EXPECT_EQ(std::get<std::uint32_t>(software.subkeys[0]->values[0].second.data), 42u);
+}
+
+// Key names of every byte, alone and between others: the text form gives back exactly the
+// names it was given, a backslash inside a name included.
+TEST(RegistryFileFormat, KeyNamesOfEveryByteSurviveTheTextForm) {
+    RegistryNode root;
+    std::vector<std::string> names;
+    std::set<std::string> folded; // key names ignore letter case: one of each
+    auto add = [&](const std::string& name) {
+        if (folded.insert(FoldKeyName(name)).second)
+            names.push_back(name);
+    };
+    for (int c = 1; c < 256; ++c) {
+        const std::string byte(1, static_cast<char>(c));
+        for (const std::string& name : {byte, "a" + byte + "b", byte + "x", "x" + byte})
+            add(name);
+    }
+    for (const std::string& name : {std::string("%5c"), std::string("%25"), std::string("a\\\\b"),
+                                    std::string("  "), std::string(1, '\0')})
+        add(name);
+    for (const auto& name : names)
+        root.AddSubKey(name).AddSubKey(name).SetValue("v", {RegType::String, name});
+
+    const auto read =
+        ParseRegistryStore("HKEY_CURRENT_USER", FormatRegistryStore("HKEY_CURRENT_USER", root));
+    ASSERT_EQ(read->subkeys.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const RegistryNode& key = *read->subkeys[i];
+        EXPECT_EQ(key.name, names[i]) << i;
+        ASSERT_EQ(key.subkeys.size(), 1u) << i;
+        EXPECT_EQ(key.subkeys[0]->name, names[i]) << i;
+        EXPECT_EQ(key.subkeys[0]->values.at(0).second.data, RegData(names[i])) << i;
+    }
+}
+
+TEST(FileRegistry, AKeyNameHoldingABackslashStaysOneKeyAcrossWrites) {
+    TempFolder folder;
+    folder.Write("HKEY_CURRENT_USER.reg", "Zentrio Registry Store 1\n"
+                                          "[HKEY_CURRENT_USER\\a]\n\"v\"=sz:\"plain a\"\n"
+                                          "[HKEY_CURRENT_USER\\a%5cb]\n\"v\"=sz:\"inside\"\n");
+    {
+        auto registry = MakeFileRegistry(folder.Path());
+        registry->Create(RegRoot::CurrentUser, "unrelated")->WriteDWord("n", 1);
+    }
+    const auto root =
+        ParseRegistryStore("HKEY_CURRENT_USER", ReadText(folder / "HKEY_CURRENT_USER.reg"));
+    ASSERT_EQ(root->subkeys.size(), 3u);
+    EXPECT_EQ(root->subkeys[0]->name, "a");
+    EXPECT_TRUE(root->subkeys[0]->subkeys.empty());
+    EXPECT_EQ(root->subkeys[0]->values.at(0).second.data, RegData(std::string("plain a")));
+    EXPECT_EQ(root->subkeys[1]->name, "a\\b");
+    EXPECT_EQ(root->subkeys[1]->values.at(0).second.data, RegData(std::string("inside")));
+}
+
+std::string NestedStore(std::size_t depth) {
+    std::string path = "HKEY_CURRENT_USER";
+    for (std::size_t i = 0; i < depth; ++i)
+        path += "\\k";
+    return std::string("Zentrio Registry Store 1\n[") + path + "]\n\"v\"=dword:1\n";
+}
+
+TEST(RegistryFileFormat, KeysAsDeepAsARegistryPathCanBeAreRead) {
+    const auto root = ParseRegistryStore("HKEY_CURRENT_USER", NestedStore(kMaxRegistryKeyDepth));
+    const RegistryNode* node = root.get();
+    for (std::size_t i = 0; i < kMaxRegistryKeyDepth; ++i) {
+        ASSERT_EQ(node->subkeys.size(), 1u) << i;
+        node = node->subkeys[0].get();
+    }
+    EXPECT_EQ(node->values.size(), 1u);
+    EXPECT_EQ(
+        ParseRegistryStore("HKEY_CURRENT_USER", FormatRegistryStore("HKEY_CURRENT_USER", *root))
+            ->subkeys.size(),
+        1u);
+}
+
+TEST(RegistryFileFormat, ManySiblingKeysAreReadInOrder) {
+    std::string text = "Zentrio Registry Store 1\n";
+    const int count = 20000;
+    for (int i = 0; i < count; ++i)
+        text += "[HKEY_CURRENT_USER\\k" + std::to_string(i) + "]\n";
+    text += "[HKEY_CURRENT_USER\\K7]\n\"v\"=dword:7\n"; // the same key, letter case ignored
+    const auto root = ParseRegistryStore("HKEY_CURRENT_USER", text);
+    ASSERT_EQ(root->subkeys.size(), std::size_t(count));
+    EXPECT_EQ(root->subkeys[count - 1]->name, "k" + std::to_string(count - 1));
+    EXPECT_EQ(root->subkeys[7]->values.size(), 1u);
+}
+
+TEST(FileRegistry, AStoreDeeperThanARegistryPathIsKeptAsideAsDamaged) {
+    for (const std::size_t depth : {kMaxRegistryKeyDepth + 1, std::size_t(60000)}) {
+        TempFolder folder;
+        const std::string deep = NestedStore(depth);
+        folder.Write("HKEY_CURRENT_USER.reg", deep);
+        auto registry = MakeFileRegistry(folder.Path());
+        EXPECT_EQ(registry->Open(RegRoot::CurrentUser, "k", RegAccess::Read), nullptr) << depth;
+        EXPECT_EQ(ReadText(folder / "HKEY_CURRENT_USER.reg.damaged"), deep) << depth;
+        registry->Create(RegRoot::CurrentUser, "after")->WriteDWord("n", 1);
+        EXPECT_NE(registry->Open(RegRoot::CurrentUser, "after", RegAccess::Read), nullptr);
+    }
+}
+
+TEST(FileRegistry, AKeyDeeperThanARegistryPathIsRefusedAndNothingChanges) {
+    TempFolder folder;
+    auto registry = MakeFileRegistry(folder.Path());
+    registry->Create(RegRoot::CurrentUser, "kept")->WriteDWord("n", 1);
+    const std::string before = ReadText(folder / "HKEY_CURRENT_USER.reg");
+    std::string path = "deep";
+    for (std::size_t i = 0; i < kMaxRegistryKeyDepth; ++i)
+        path += "\\k";
+    EXPECT_EQ(ErrorCodeOf([&] { registry->Create(RegRoot::CurrentUser, path); }), EINVAL);
+    EXPECT_EQ(ReadText(folder / "HKEY_CURRENT_USER.reg"), before);
+    EXPECT_EQ(registry->Open(RegRoot::CurrentUser, "deep", RegAccess::Read), nullptr);
 }
 
 struct DamageCase {
