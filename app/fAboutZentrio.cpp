@@ -3,7 +3,18 @@
 #include <QLayout>
 #include <QPixmap>
 
+namespace {
+
+TAboutZentrio* gAboutZentrio = nullptr;
+
+} // namespace
+
+TAboutZentrio* AboutZentrio() {
+    return gAboutZentrio;
+}
+
 TAboutZentrio::TAboutZentrio(QWidget* AParent) : TAboutForm(AParent, "AboutZentrio") {
+    gAboutZentrio = this;
     constexpr int Margin = 5;
     lbProductName->SetCaption("Ovalith Zentrio");
     lbProductName->setFixedWidth(301);
@@ -18,4 +29,9 @@ TAboutZentrio::TAboutZentrio(QWidget* AParent) : TAboutForm(AParent, "AboutZentr
     lbProductName->move(lbProductName->pos() + QPoint(Margin, Margin));
     lbVersion->move(lbVersion->pos() + QPoint(Margin, Margin));
     buOk->move(buOk->pos() - QPoint(Margin, Margin));
+}
+
+TAboutZentrio::~TAboutZentrio() {
+    if (gAboutZentrio == this)
+        gAboutZentrio = nullptr;
 }

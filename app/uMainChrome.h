@@ -1,0 +1,61 @@
+#pragma once
+// The main window's chrome: the header bar with the Help and Language links, the footer bar
+// with the link to the vendor's home page, the Help and language menus, the update service
+// kept in step with the settings, and the window's translation notifier. Every component is
+// created on the window and belongs to it, under the names translation knows.
+#include "FooterBar.h"
+#include "HeaderBar.h"
+#include "HtmlLabel.h"
+#include "uComponentLayer.h"
+#include "uLocalizerNotifier.h"
+#include "uOvUpdateService.h"
+
+#include <QObject>
+
+class TLLocaleInfo;
+
+class TMainChrome : public QObject {
+    Q_OBJECT
+
+public:
+    // Builds the chrome on AForm, whose layout must be a QVBoxLayout: the header bar above
+    // everything in it, the footer bar below. Call before AForm is loaded.
+    explicit TMainChrome(TForm& AForm);
+
+    // The window's auto-check synchronisation: UpdateService.AutoCheck from the settings.
+    void SyncAutoCheck();
+    // Fills the language menu and makes this chrome its handler.
+    void FillLanguageMenu();
+    // Places the Help and Language links at the right end of the header.
+    void LayoutHeader();
+    // The language handler: stores, loads and applies ALang, then lays the header out.
+    void SelectLanguage(TLLocaleInfo* ALang);
+
+    THeaderBar* HeaderBar;
+    THtmlLabel* lbHelp;
+    THtmlLabel* lbLanguage;
+    TFooterBar* FooterBar;
+    THtmlLabel* lbSiteLink;
+    TPopupMenu* pmHelp;
+    TMenuItem* miProductPage;
+    TMenuItem* miSupport;
+    TMenuItem* miCheckForUpdates;
+    TMenuItem* N2;
+    TMenuItem* miAbout;
+    TPopupMenu* pmLang;
+    TOvUpdateService* UpdateService;
+    TLocalizerNotifier* Localizer;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void miAboutClick();
+
+    TForm& FForm;
+};
+
+// The pages of the vendor's site the window opens.
+QString ProductPageUrl();
+QString SupportPageUrl();
+QString HomePageUrl();

@@ -1,0 +1,174 @@
+// The main window's chrome on a window of its own: header links kept right-aligned through
+// language changes, the Help menu, the footer link and the update service kept in step with
+// the settings.
+#include "../localizer/LocalizerTestKit.h"
+#include "fAboutZentrio.h"
+#include "uBrenvo.Strings.h"
+#include "uLocalizerUtils.h"
+#include "uMainChrome.h"
+#include "uModalHook.h"
+#include "uModuleManager.h"
+#include "uSettings.h"
+#include "uShellOpen.h"
+#include "uVendorSite.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A window with a body between the chrome's header and footer, as the main window has.
+class THost : public TForm {
+public:
+    THost() : TForm(nullptr, "Host") {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(new QWidget(this), 1);
+        Chrome = new TMainChrome(*this);
+        resize(584, 423);
+        Loaded();
+    }
+    TMainChrome* Chrome;
+};
+
+class MainChromeTest : public LocalizerFixture {
+protected:
+    void SetUp() override {
+        LocalizerFixture::SetUp();
+        FOldPathUtils = std::exchange(gPathUtils, &LocalPathUtils());
+        IpSettings()->SetAutoUpdate(true);
+        IpSettings()->SetLang({});
+    }
+    void TearDown() override {
+        FreeLocalsMenu();
+        FreeBrenvoStrings();
+        gPathUtils = FOldPathUtils;
+        LocalizerFixture::TearDown();
+    }
+
+    // Installs the engine over the languages written so far and shows a window.
+    THost& ShowHost() {
+        InstallLocalizer();
+        FHost = std::make_unique<THost>();
+        FHost->Chrome->FillLanguageMenu();
+        FHost->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(FHost.get()));
+        FHost->Chrome->LayoutHeader();
+        return *FHost;
+    }
+
+    TPathUtils* FOldPathUtils = nullptr;
+    std::unique_ptr<THost> FHost;
+};
+
+QString Escaped(const QString& AText) {
+    return AText.toHtmlEscaped();
+}
+
+QString LinkCaption(const QString& AText) {
+    return "<a href=\"link\"><font color=\"$5196ff\">" + AText + "</font></a>";
+}
+
+struct LanguageCase {
+    const char* Short;
+    const char* Help;
+    const char* Language;
+};
+
+class HeaderAfterLanguageChange : public MainChromeTest,
+                                  public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(HeaderAfterLanguageChange, KeepsBothLinksRightAligned) {
+    const LanguageCase& c = GetParam();
+    const QString path = AddLangFile(
+        "test.lng", LangXml("Test", c.Short,
+                            "<Host><lbHelp.Caption>" + Escaped(LinkCaption(c.Help)) +
+                                "</lbHelp.Caption><lbLanguage.Caption>" +
+                                Escaped(LinkCaption(c.Language)) + "</lbLanguage.Caption></Host>",
+                            "<Show>Zeigen</Show>"));
+    THost& host = ShowHost();
+    TMainChrome& chrome = *host.Chrome;
+    ASSERT_EQ(chrome.pmLang->Count(), 1);
+    chrome.pmLang->Items(0)->trigger();
+
+    EXPECT_EQ(IpSettings()->Lang(), path);
+    EXPECT_EQ(BrenvoStrings().Show(), "Zeigen");
+    EXPECT_EQ(chrome.lbHelp->Caption(), LinkCaption(c.Help));
+    const QRect help = chrome.lbHelp->geometry();
+    const QRect language = chrome.lbLanguage->geometry();
+    EXPECT_EQ(help.right() + 1, chrome.HeaderBar->width() - 10);
+    EXPECT_EQ(language.right() + 1, help.left() - 20);
+    EXPECT_GE(language.left(), 0);
+    // Sized to the text, on one line (the label measures in fractions of a pixel).
+    EXPECT_NEAR(help.width(), chrome.lbHelp->fontMetrics().horizontalAdvance(c.Help), 2);
+    EXPECT_NEAR(language.width(), chrome.lbLanguage->fontMetrics().horizontalAdvance(c.Language),
+                2);
+    EXPECT_LE(help.height(), chrome.HeaderBar->height());
+
+    host.resize(700, 423); // the links follow the header's right edge
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chrome.lbHelp->geometry().right() + 1, chrome.HeaderBar->width() - 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeaderAfterLanguageChange,
+                         ::testing::Values(LanguageCase{"EN", "Help", "Language"},
+                                           LanguageCase{"DE", "Hilfe", "Sprache"},
+                                           LanguageCase{"XL", "Aide et documentation en ligne",
+                                                        "Choisir la langue de l'interface"}));
+
+TEST_F(MainChromeTest, HelpMenuOpensTheVendorsPagesAndTheFooterLinkItsHomePage) {
+    THost& host = ShowHost();
+    TShellOpenRecorder opened;
+    host.Chrome->miProductPage->trigger();
+    host.Chrome->miSupport->trigger();
+    const QPoint link = host.Chrome->lbSiteLink->rect().center();
+    QTest::mousePress(host.Chrome->lbSiteLink, Qt::LeftButton, {}, link);
+    QTest::mouseRelease(host.Chrome->lbSiteLink, Qt::LeftButton, {}, link);
+    EXPECT_EQ(opened.Opened(),
+              (QList<QUrl>{QUrl(VendorSite() + "/products/zentrio"),
+                           QUrl(VendorSite() + "/support"), QUrl(VendorSite() + "/")}));
+    EXPECT_EQ(host.Chrome->pmHelp->Count(), 5);
+}
+
+TEST_F(MainChromeTest, AboutShowsTheProgramsAboutDialogModally) {
+    THost& host = ShowHost();
+    TAboutZentrio about;
+    QList<TForm*> shown;
+    const TModalHandler previous = SetModalHandler([&](TForm& AForm) {
+        shown.append(&AForm);
+        return int(QDialog::Accepted);
+    });
+    host.Chrome->miAbout->trigger();
+    SetModalHandler(previous);
+    EXPECT_EQ(shown, QList<TForm*>{&about});
+}
+
+TEST_F(MainChromeTest, CheckForUpdatesWithTheSiteUnreachableShowsTheErrorBox) {
+    THost& host = ShowHost();
+    TMessageBoxRecorder boxes;
+    host.Chrome->miCheckForUpdates->trigger();
+    EXPECT_TRUE(host.Chrome->UpdateService->ForcedCheck());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Requests().isEmpty(); }, 30000));
+    EXPECT_EQ(boxes.Requests().first().Text, UpdateFailedMessage());
+}
+
+TEST_F(MainChromeTest, AutoCheckFollowsTheSettingsAndTheSettingsFollowAutoCheck) {
+    THost& host = ShowHost();
+    TOvUpdateService& service = *host.Chrome->UpdateService;
+    EXPECT_EQ(service.URL(), VendorSite() + "/files/zentrio-version.xml");
+    EXPECT_EQ(service.DownloadURL(), VendorSite() + "/products/zentrio");
+    EXPECT_EQ(service.FirstCheckDelaySec(), 10);
+    EXPECT_EQ(service.AppName(), "Ovalith Zentrio");
+
+    IpSettings()->SetAutoUpdate(false);
+    host.Chrome->SyncAutoCheck();
+    EXPECT_FALSE(service.AutoCheck());
+    EXPECT_FALSE(service.Service()->Timer().Enabled());
+    service.SetAutoCheck(true); // as the new-version dialog's check box does
+    EXPECT_TRUE(IpSettings()->AutoUpdate());
+    service.SetAutoCheck(false);
+    EXPECT_FALSE(IpSettings()->AutoUpdate());
+}
+
+} // namespace
