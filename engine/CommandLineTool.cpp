@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <vector>
 
 EFileNotFound::EFileNotFound(const QString& AFileName)
@@ -19,6 +20,10 @@ EExecutionError::EExecutionError(const QString& AFileName)
       FFileName(AFileName) {}
 
 EExitCodeFail::EExitCodeFail() : Exception(QStringLiteral("GetExitCodeProcess fail")) {}
+
+ECommandTimeout::ECommandTimeout(const QString& ACommandLine, int AMilliseconds)
+    : Exception(QStringLiteral("The command %1 did not end within %2 seconds and was stopped.")
+                    .arg(ACommandLine, QString::number(AMilliseconds / 1000.0))) {}
 
 namespace {
 
@@ -96,6 +101,18 @@ void TCommandLineTool::Run(const QString& WorkDirectory) {
         throw EExecutionError(QStringLiteral("%1 %2").arg(FCommandLine, FParams));
     }
 
+    // Whatever leaves this function, the child does not go on running.
+    struct Reaper {
+        os::Process& process;
+        ~Reaper() {
+            if (!process.Wait(0)) {
+                process.Kill();
+                process.Wait(-1);
+            }
+        }
+    } reaper{*process};
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(FTimeout);
     try {
         if (os::Pipe* input = process->StdIn()) {
             const QByteArray data = FInput.toUtf8();
@@ -113,6 +130,8 @@ void TCommandLineTool::Run(const QString& WorkDirectory) {
         do {
             errors.ReadAvailable();
             output.ReadAvailable();
+            if (FTimeout > 0 && Clock::now() >= deadline)
+                throw ECommandTimeout(QStringLiteral("%1 %2").arg(FCommandLine, FParams), FTimeout);
         } while (!process->Wait(kPollMilliseconds));
         // What the child wrote after the last poll.
         errors.ReadAvailable();

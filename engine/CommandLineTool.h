@@ -1,7 +1,8 @@
 #pragma once
 // Runs one console program as a hidden child with its standard output and standard error
 // captured while it runs, optionally fed a text on standard input, and reports its exit code.
-// Output is collected by polling the pipes every 10 milliseconds until the child ends.
+// Output is collected by polling the pipes every 10 milliseconds until the child ends, or until
+// the time-out, when the child is killed. No child outlives Execute, whatever it throws.
 #include "uExceptions.h"
 
 #include <QString>
@@ -34,6 +35,12 @@ public:
     EExitCodeFail();
 };
 
+// The child did not end within the runner's time-out and was killed.
+class ECommandTimeout : public Exception {
+public:
+    ECommandTimeout(const QString& ACommandLine, int AMilliseconds);
+};
+
 class ICommandLineTool {
 public:
     virtual ~ICommandLineTool() = default;
@@ -55,6 +62,14 @@ class TCommandLineTool : public ICommandLineTool {
 public:
     // The poll interval while the child runs.
     static constexpr int kPollMilliseconds = 10;
+    // How long a child may run: room for the netsh tool's slowest change (a DHCP exchange,
+    // waiting for another change's lock, putting back a failed change).
+    static constexpr int kDefaultTimeoutMilliseconds = 120000;
+
+    // A child still running after this many milliseconds is killed and ECommandTimeout
+    // raised; 0 waits for ever.
+    int Timeout() const { return FTimeout; }
+    void SetTimeout(int AMilliseconds) { FTimeout = AMilliseconds; }
 
     QString ErrorOutput() const override { return FErrorOutput; }
     std::uint32_t ExitCode() const override { return FExitCode; }
@@ -91,4 +106,5 @@ private:
     TOnNewStringEvent FOnStdErr;
     QString FParams;
     QString FCommandLine;
+    int FTimeout = kDefaultTimeoutMilliseconds;
 };

@@ -81,6 +81,8 @@ bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
             state.dhcpDns = Words(value);
         else if (key == "resolv")
             state.resolvLines.push_back(value);
+        else if (key == "lease_error")
+            state.leaseError = value;
     }
     return true;
 }
@@ -103,6 +105,8 @@ int WriteNetshState(const std::string& folder, const std::string& interfaceName,
     out << "\n";
     for (const std::string& line : state.resolvLines)
         out << "resolv=" << line << "\n";
+    if (!state.leaseError.empty())
+        out << "lease_error=" << state.leaseError.substr(0, state.leaseError.find('\n')) << "\n";
     const std::string text = out.str();
     const std::string path = folder + "/" + interfaceName;
     const std::string temporary = folder + "/." + interfaceName + "." + std::to_string(::getpid());

@@ -16,6 +16,7 @@ struct NetshState {
     std::string staticDns;                // the static DNS server; empty means DNS by DHCP
     std::vector<std::string> dhcpDns;     // the DNS servers of the current lease
     std::vector<std::string> resolvLines; // the lines the tool added to resolv.conf
+    std::string leaseError;               // why the last lease could not be applied
 };
 
 // $ZENTRIO_NETSH_STATE_DIR, or /run/zentrio/netsh.

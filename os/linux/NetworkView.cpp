@@ -28,6 +28,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace os {
@@ -394,6 +395,40 @@ struct NetworkView::Shared {
             ::close(netlink);
         if (inotify >= 0)
             ::close(inotify);
+        CloseClientWatches();
+    }
+
+    void CloseClientWatches() {
+        for (const int fd : clientWatches)
+            ::close(fd);
+        clientWatches.clear();
+    }
+
+    // The DHCP clients the snapshot counts on can end without any other event: a descriptor
+    // of each becomes readable when it ends. Where the kernel has none, every read looks at
+    // the clients instead (one /proc read each).
+    void WatchClients(const Snapshot& taken) {
+        CloseClientWatches();
+        checkClients = false;
+        for (const InterfaceInfo& info : taken.interfaces) {
+            if (!info.state.dhcp)
+                continue;
+            const int fd = int(::syscall(SYS_pidfd_open, info.state.dhcpClientPid, 0));
+            if (fd >= 0)
+                clientWatches.push_back(fd);
+            // Opened after the check: the client may have ended in between.
+            if (fd < 0 || !DhcpClientAlive(info.state.dhcpClientPid, info.name))
+                checkClients = true;
+        }
+    }
+
+    bool ClientEnded() const {
+        if (!checkClients)
+            return false;
+        for (const InterfaceInfo& info : snapshot->interfaces)
+            if (info.state.dhcp && !DhcpClientAlive(info.state.dhcpClientPid, info.name))
+                return true;
+        return false;
     }
 
     static bool Drain(int fd) {
@@ -426,8 +461,12 @@ struct NetworkView::Shared {
                                             IN_MOVE_SELF | IN_ONLYDIR);
             changed = watch >= 0; // the folder appeared
         }
-        pollfd fds[2] = {{netlink, POLLIN, 0}, {inotify, POLLIN, 0}};
-        if (::poll(fds, 2, 0) > 0) {
+        std::vector<pollfd> fds = {{netlink, POLLIN, 0}, {inotify, POLLIN, 0}};
+        for (const int fd : clientWatches)
+            fds.push_back({fd, POLLIN, 0});
+        if (::poll(fds.data(), nfds_t(fds.size()), 0) > 0) {
+            for (std::size_t i = 2; i < fds.size(); ++i)
+                changed = changed || fds[i].revents != 0; // a client ended
             if (fds[0].revents && Drain(netlink))
                 changed = true;
             if (fds[1].revents) {
@@ -451,8 +490,9 @@ struct NetworkView::Shared {
 
     std::shared_ptr<const Snapshot> Current() {
         std::lock_guard lock(mutex);
-        if (Changed() || !snapshot) {
+        if (Changed() || !snapshot || ClientEnded()) {
             snapshot = TakeSnapshot(stateFolder);
+            WatchClients(*snapshot);
             for (const auto& info : snapshot->interfaces)
                 seen[FoldKeyName(info.guid)] = info.guid;
         }
@@ -470,6 +510,8 @@ struct NetworkView::Shared {
     int watch = -1;
     std::mutex mutex;
     std::shared_ptr<const Snapshot> snapshot;
+    std::vector<int> clientWatches;          // one per DHCP client in the snapshot
+    bool checkClients = false;               // some client could not be watched
     std::map<std::string, std::string> seen; // folded GUID -> GUID of every interface seen
 };
 

@@ -40,8 +40,9 @@ std::vector<std::string> ConnectionGuids(const std::vector<InterfaceIdentity>& i
 std::string ConnectionGuid(const std::string& interfaceName);
 
 // The two read-only views, sharing one snapshot of the kernel's state. The snapshot is taken
-// again only when the kernel announced a change of links, addresses or routes, or the netsh
-// state changed, so reading it on every repaint costs no more than a system call or two.
+// again only when the kernel announced a change of links, addresses or routes, the netsh
+// state changed, or a DHCP client it shows ended, so reading it on every repaint costs no
+// more than a system call or two.
 class NetworkView {
 public:
     explicit NetworkView(std::string stateFolder = NetshStateFolder());

@@ -3,6 +3,7 @@
 //   big N CHAR            write CHAR (a UTF-8 text) N times to standard output
 //   sleep MS              wait MS milliseconds
 //   pwd                   write the current folder to standard output
+//   pid                   write the process id to standard output
 //   args ...              write every remaining argument as [ARG] to standard output
 //   cat                   copy standard input to standard output until its end
 //   exit N                end with exit code N (the default is 0)
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
             char buffer[4096];
             if (getcwd(buffer, sizeof buffer))
                 std::fputs(buffer, stdout);
+            std::fflush(stdout);
+        } else if (step == "pid") {
+            std::printf("%d", int(getpid()));
             std::fflush(stdout);
         } else if (step == "args") {
             while (i + 1 < argc)

@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdexcept>
+
 namespace {
 
 const QString kChild = QStringLiteral(ENGINE_TEST_CHILD);
@@ -138,6 +141,49 @@ TEST(TCommandLineTool, AFileThatCannotRunRaisesAnExecutionErrorWithTheCommandLin
         EXPECT_EQ(e.Message(), QStringLiteral("Error executing command: ") + path + " a b");
         EXPECT_EQ(e.FileName(), path + QStringLiteral(" a b"));
     }
+}
+
+// Whether the process still runs (a zombie counts as ended; none is left here, as the runner
+// reaps its children).
+bool Running(int pid) {
+    return pid > 0 && ::kill(pid, 0) == 0;
+}
+
+TEST(TCommandLineTool, AChildPastTheTimeOutIsKilledAndTheErrorNamesTheCommand) {
+    TCommandLineTool tool;
+    EXPECT_EQ(tool.Timeout(), TCommandLineTool::kDefaultTimeoutMilliseconds);
+    EXPECT_GE(tool.Timeout(), 60000) << "too short for a DHCP exchange";
+    tool.SetTimeout(300);
+    int pid = 0;
+    tool.SetOnStdOut([&](const QString& piece) { pid = piece.toInt(); });
+    try {
+        tool.Execute(kChild, QStringLiteral("pid sleep 60000"), QString());
+        FAIL() << "no error";
+    } catch (const ECommandTimeout& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("The command %1 pid sleep 60000 did not end within "
+                                              "0.3 seconds and was stopped.")
+                                   .arg(kChild));
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(Running(pid)) << "the child goes on running";
+
+    // A child that ends in time is not affected.
+    tool.Execute(kChild, QStringLiteral("out done exit 5"), QString());
+    EXPECT_EQ(tool.ExitCode(), 5u);
+    EXPECT_EQ(tool.StdOutput(), QStringLiteral("done"));
+}
+
+TEST(TCommandLineTool, NoChildRunsOnBehindAnException) {
+    TCommandLineTool tool;
+    int pid = 0;
+    tool.SetOnStdOut([&](const QString& piece) {
+        pid = piece.toInt();
+        throw std::runtime_error("the handler failed");
+    });
+    EXPECT_THROW(tool.Execute(kChild, QStringLiteral("pid sleep 60000"), QString()),
+                 std::runtime_error);
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(Running(pid));
 }
 
 TEST(TCommandLineTool, ErrorClassesCarryTheirTexts) {

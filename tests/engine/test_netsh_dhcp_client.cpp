@@ -2,7 +2,7 @@
 // client after it went to the background, and ending one. Fake clients stand in for udhcpc
 // (only their arguments are read); no interface is changed.
 #include "FakeDhcpClient.h"
-#include "NetshApply.h"
+#include "LeaseEvents.h"
 #include "NetshSystem.h"
 #include "os/linux/NetshState.h"
 
@@ -38,15 +38,16 @@ TEST_P(NetshOwnerTest, OnlyTheClientThatOwnsTheInterfaceMayApplyItsLease) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NetshOwnerTest,
-    testing::Values(OwnerCase{"the recorded client", true, 500, 0, 500, 1, true},
-                    OwnerCase{"another client", true, 500, 0, 501, 1, false},
-                    OwnerCase{"the interface is static", false, 0, 0, 500, 1, false},
-                    OwnerCase{"static, with a client still recorded", false, 500, 0, 500, 1, false},
-                    OwnerCase{"the client the tool starts", false, 0, 700, 600, 700, true},
-                    OwnerCase{"another client while one starts", false, 0, 700, 600, 1, false},
-                    OwnerCase{"the client started, the old one recorded", true, 500, 700, 600, 700,
-                              true},
-                    OwnerCase{"DHCP without a recorded client", true, 0, 0, 600, 1, true}));
+    testing::Values(
+        OwnerCase{"the recorded client", true, 500, 0, 500, 1, true},
+        OwnerCase{"another client", true, 500, 0, 501, 1, false},
+        OwnerCase{"the interface is static", false, 0, 0, 500, 1, false},
+        OwnerCase{"static, with a client still recorded", false, 500, 0, 500, 1, false},
+        OwnerCase{"the client the tool starts", false, 0, 700, 600, 700, true},
+        OwnerCase{"another client while one starts", false, 0, 700, 600, 1, false},
+        OwnerCase{"the client started, the old one recorded", true, 500, 700, 600, 700, true},
+        OwnerCase{"the recorded client while another starts", true, 500, 700, 500, 1, false},
+        OwnerCase{"DHCP without a recorded client", true, 0, 0, 600, 1, true}));
 
 class DhcpClientProcessTest : public testing::Test {
 protected:

@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
                      "255.255.255.0", "192.0.2.5", "1"},
                     "not another host of the subnet"},
+        // The kernel refuses these only once the address has changed.
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "198.51.100.10",
+                     "255.255.255.0", "198.51.100.255", "1"},
+                    "not another host of the subnet"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "198.51.100.10",
+                     "255.255.255.0", "198.51.100.0", "1"},
+                    "not another host of the subnet"},
+        RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "203.0.113.10",
+                     "255.255.255.252", "203.0.113.11", "1"},
+                    "not another host of the subnet"},
         RefusedCase{{"interface", "ip", "set", "address", "eth0", "static", "192.0.2.5",
                      "255.255.255.0", "192.0.2.1", "0"},
                     "not a valid gateway metric"},
@@ -187,6 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         LeaseCase{"192.0.2.100", "255.255.255.0", {"255.255.255.255"}, {}, "unusable router"},
         LeaseCase{"192.0.2.100", "255.255.255.0", {"239.1.2.3"}, {}, "unusable router"},
         LeaseCase{"192.0.2.100", "255.255.255.0", {"192.0.2.100"}, {}, "unusable router"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"198.51.100.1"}, {}, "unusable router"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"192.0.2.255"}, {}, "unusable router"},
+        LeaseCase{"192.0.2.100", "255.255.255.0", {"192.0.2.0"}, {}, "unusable router"},
+        LeaseCase{"198.51.100.6", "255.255.255.254", {"198.51.100.7"}, {}, nullptr},
         LeaseCase{"192.0.2.100", "255.255.255.0", {}, {"0.0.0.0"}, "unusable DNS server"},
         LeaseCase{"192.0.2.100", "255.255.255.0", {}, {"224.0.0.251"}, "unusable DNS server"}));
 
@@ -202,23 +216,28 @@ TEST(NetshMask, PrefixOfContiguousMasksOnly) {
 TEST(ResolvConf, AddsBeforeTheFirstNameServerAndRemovesOnlyItsOwnLines) {
     const std::string original =
         "# generated\nsearch example.test\nnameserver 203.0.113.53\noptions edns0\n";
-    const auto ours = netsh::NameServerLines({"198.51.100.7", "198.51.100.8"});
+    const auto ours = netsh::NameServerLines({"198.51.100.7", "198.51.100.8"}, "eth0");
+    EXPECT_EQ(ours, (std::vector<std::string>{"nameserver 198.51.100.7 # netsh eth0",
+                                              "nameserver 198.51.100.8 # netsh eth0"}));
     const std::string added = netsh::AddNameServerLines(original, ours);
-    EXPECT_EQ(added, "# generated\nsearch example.test\nnameserver 198.51.100.7\n"
-                     "nameserver 198.51.100.8\nnameserver 203.0.113.53\noptions edns0\n");
-    EXPECT_EQ(netsh::RemoveLines(added, ours), original);
-    // A line the tool did not add stays, even when it names the same server.
-    const std::string twice = netsh::AddNameServerLines(original + "nameserver 198.51.100.7\n",
-                                                        {"nameserver 198.51.100.7"});
-    EXPECT_EQ(netsh::RemoveLines(twice, {"nameserver 198.51.100.7"}),
-              original + "nameserver 198.51.100.7\n");
+    EXPECT_EQ(added, "# generated\nsearch example.test\nnameserver 198.51.100.7 # netsh eth0\n"
+                     "nameserver 198.51.100.8 # netsh eth0\nnameserver 203.0.113.53\n"
+                     "options edns0\n");
+    EXPECT_EQ(netsh::RemoveOwnLines(added, "eth0"), original);
+    // Lines the tool did not add for this interface stay, even when they name the same server.
+    const std::string mixed = netsh::AddNameServerLines(
+        original + "nameserver 198.51.100.7\n", netsh::NameServerLines({"198.51.100.9"}, "eth1"));
+    EXPECT_EQ(netsh::RemoveOwnLines(netsh::AddNameServerLines(mixed, ours), "eth0"), mixed);
+    EXPECT_EQ(netsh::RemoveOwnLines(mixed, "eth"), mixed);
+    EXPECT_EQ(netsh::RemoveOwnLines("# nameserver 1.2.3.4 # netsh eth0\n", "eth0"),
+              "# nameserver 1.2.3.4 # netsh eth0\n");
 }
 
 TEST(ResolvConf, WithoutNameServersTheLinesGoLastAndAnEmptyFileWorks) {
     EXPECT_EQ(netsh::AddNameServerLines("search x\n", {"nameserver 192.0.2.53"}),
               "search x\nnameserver 192.0.2.53\n");
     EXPECT_EQ(netsh::AddNameServerLines("", {"nameserver 192.0.2.53"}), "nameserver 192.0.2.53\n");
-    EXPECT_EQ(netsh::RemoveLines("nameserver 192.0.2.53\n", {"nameserver 192.0.2.53"}), "");
+    EXPECT_EQ(netsh::RemoveOwnLines("nameserver 192.0.2.53 # netsh a\n", "a"), "");
     EXPECT_EQ(netsh::AddNameServerLines("#nameserver 1.1.1.1\nnameservers x\n", {"nameserver a"}),
               "#nameserver 1.1.1.1\nnameservers x\nnameserver a\n");
 }

@@ -71,6 +71,14 @@ protected:
     std::vector<std::string> ConnectionGuids() {
         return connections->Open("", os::RegAccess::Read, os::RegView::Default)->SubKeyNames();
     }
+    std::string NameOf(const std::string& guid) {
+        return *connections->Open(guid + "\\Connection", os::RegAccess::Read, os::RegView::Default)
+                    ->ReadString("Name");
+    }
+    std::uint32_t EnableDhcp(const std::string& guid) {
+        return *interfaces->Open(guid, os::RegAccess::Read, os::RegView::Default)
+                    ->ReadDWord("EnableDHCP");
+    }
 
     std::filesystem::path folder;
     std::unique_ptr<os::NetworkView> view;
@@ -197,6 +205,29 @@ TEST_F(NetworkViewTest, DhcpIsOnOnlyWhileTheRecordedClientServesTheInterface) {
     state.dhcpClientPid = client.Pid();
     client.Stop();
     EXPECT_EQ(read(state)->ReadDWord("EnableDHCP"), 0u) << "the client has ended";
+}
+
+// A client can die without any netlink or state-folder event (killed, crashed): the next read
+// must see it.
+TEST_F(NetworkViewTest, AClientThatEndsWithoutAnyOtherEventIsNoticed) {
+    const auto guids = ConnectionGuids();
+    if (guids.empty())
+        GTEST_SKIP() << "this namespace has no interface besides loopback";
+    const std::string name = NameOf(guids[0]);
+    FakeDhcpClient first(name), second(name);
+    ASSERT_GT(first.Pid(), 0);
+    ASSERT_GT(second.Pid(), 0);
+    os::NetshState state;
+    state.dhcp = true;
+    state.leaseBound = true;
+    for (FakeDhcpClient* client : {&first, &second}) {
+        state.dhcpClientPid = client->Pid();
+        ASSERT_EQ(os::WriteNetshState(folder.string(), name, state), 0);
+        EXPECT_EQ(EnableDhcp(guids[0]), 1u);
+        client->Stop();
+        EXPECT_EQ(EnableDhcp(guids[0]), 0u)
+            << "the view still shows the ended client " << client->Pid();
+    }
 }
 
 TEST(ConnectionGuids, EveryInterfaceGetsADifferentStableGuid) {

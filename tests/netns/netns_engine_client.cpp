@@ -8,11 +8,16 @@
 #include "uIpProfiles.Impl.h"
 #include "uModuleManager.h"
 
+#include "FakeDhcpClient.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -30,6 +35,13 @@ QString Ip(const QStringList& args) {
 QString ResolvConf() {
     QFile file(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// Whether the resolver file has a nameserver line for the server (whatever follows it).
+bool ListsServer(const char* server) {
+    return ResolvConf().contains(QRegularExpression(
+        QStringLiteral("^nameserver %1(\\s|$)").arg(QRegularExpression::escape(server)),
+        QRegularExpression::MultilineOption));
 }
 
 // The udhcpc processes serving the interface.
@@ -110,7 +122,7 @@ TEST_F(EngineScenario, StaticProfileWithGatewayIsAppliedOnceAndIsInForce) {
     const QString routes = Ip({"-4", "route", "show", "default", "dev", Link()});
     EXPECT_TRUE(routes.contains(QRegularExpression("default via 192\\.0\\.2\\.1 .*metric 1\\b")))
         << routes.toStdString();
-    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.7\n"));
+    EXPECT_TRUE(ListsServer("198.51.100.7"));
     EXPECT_TRUE(profile->IsActive()); // reads the adapter's values again
     EXPECT_EQ(adapter->IPAddress(), QStringLiteral("192.0.2.10"));
     EXPECT_EQ(adapter->SubnetMask(), QStringLiteral("255.255.255.0"));
@@ -151,7 +163,7 @@ TEST_F(EngineScenario, DhcpProfileObtainsALeaseAndIsInForce) {
     EXPECT_TRUE(adapter->AutoIP());
     EXPECT_TRUE(adapter->AutoDNS());
     EXPECT_TRUE(adapter->DNS().isEmpty());
-    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.53\n")) << ResolvConf().toStdString();
+    EXPECT_TRUE(ListsServer("198.51.100.53")) << ResolvConf().toStdString();
     EXPECT_TRUE(ResolvConf().contains("nameserver 203.0.113.53\n")) << "a foreign line was lost";
 }
 
@@ -165,15 +177,15 @@ TEST_F(EngineScenario, StaticDnsShowsInResolvConfAndDhcpDnsBringsBackTheLeasedSe
     profile->SetAutoDns(false);
     profile->SetDns(MakeIp(198, 51, 100, 7));
     profile->Switch();
-    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.7\n"));
-    EXPECT_FALSE(ResolvConf().contains("nameserver 198.51.100.53\n"));
+    EXPECT_TRUE(ListsServer("198.51.100.7"));
+    EXPECT_FALSE(ListsServer("198.51.100.53"));
     EXPECT_TRUE(profile->IsActive());
     EXPECT_EQ(adapter->DNS(), QStringLiteral("198.51.100.7"));
 
     profile->SetAutoDns(true);
     profile->Switch();
-    EXPECT_TRUE(ResolvConf().contains("nameserver 198.51.100.53\n"));
-    EXPECT_FALSE(ResolvConf().contains("nameserver 198.51.100.7\n"));
+    EXPECT_TRUE(ListsServer("198.51.100.53"));
+    EXPECT_FALSE(ListsServer("198.51.100.7"));
     EXPECT_TRUE(profile->IsActive());
     EXPECT_TRUE(adapter->DNS().isEmpty());
     EXPECT_TRUE(adapter->AutoDNS());
@@ -307,10 +319,39 @@ TEST_F(EngineScenario, ABridgeAndItsPortAreListedUnderGuidsOfTheirOwn) {
     EXPECT_EQ(guids.removeDuplicates(), 0) << guids.join(' ').toStdString();
 }
 
-// The tool records that DHCP is off before it touches the address, so a step that fails later
-// does not leave a lease and a client recorded that are gone.
-TEST_F(EngineScenario, AFailedStaticSwitchStillRecordsThatDhcpIsOff) {
-    // Two macvlans with one hardware address: the second cannot come up, the batch's last step.
+// What a failed change must leave exactly as it was.
+struct Configuration {
+    QString addresses, routes, link, resolv, state;
+    bool operator==(const Configuration&) const = default;
+};
+
+QString StateText(const QString& link) {
+    QFile file(QString::fromStdString(os::NetshStateFolder()) + "/" + link);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+Configuration ConfigurationOf(const QString& link) {
+    QString flags = Ip({"-o", "link", "show", "dev", link});
+    flags = QRegularExpression("<[^>]*>").match(flags).captured(0);
+    return {Ip({"-4", "-o", "addr", "show", "dev", link}), Ip({"-4", "route", "show"}), flags,
+            ResolvConf(), StateText(link)};
+}
+
+void PrintTo(const Configuration& c, std::ostream* out) {
+    *out << "\naddresses: " << c.addresses.toStdString() << "routes: " << c.routes.toStdString()
+         << "link: " << c.link.toStdString() << "\nresolv.conf: " << c.resolv.toStdString()
+         << "state: " << c.state.toStdString();
+}
+
+CommandResult RunTool(const QStringList& args) {
+    return RunCommand(qEnvironmentVariable("ZENTRIO_SYSTEM_DIR") + QStringLiteral("/netsh"), args);
+}
+
+// A change the kernel refuses part way (the link cannot come up once the new address is in
+// place) puts back the previous addresses, the tool's state and resolver lines, and leaves the
+// DHCP client serving.
+TEST_F(EngineScenario, AStepTheKernelRefusesPutsBackThePreviousConfiguration) {
+    // Two macvlans with one hardware address: the second cannot come up.
     const QString id = QString::number(::getpid() % 1000);
     const QString lower = QStringLiteral("ztlow") + id, first = QStringLiteral("ztmv1") + id,
                   second = QStringLiteral("ztmv2") + id;
@@ -331,38 +372,131 @@ TEST_F(EngineScenario, AFailedStaticSwitchStillRecordsThatDhcpIsOff) {
         Ip({"link", "set", "dev", link, "address", "02:00:00:00:00:01"});
     Ip({"link", "set", "dev", lower, "up"});
     Ip({"link", "set", "dev", first, "up"});
+    ASSERT_TRUE(Ip({"addr", "add", "203.0.113.10/24", "dev", second}).trimmed().isEmpty());
 
-    // As a DHCP lease leaves it: a client (gone by now) and the lease's DNS server.
-    const std::string folder = os::NetshStateFolder();
+    // As a DHCP lease leaves it: a client serving it and the lease's DNS server.
     const std::string name = second.toStdString();
+    FakeDhcpClient client(name);
+    ASSERT_TRUE(os::DhcpClientAlive(client.Pid(), name));
     os::NetshState state;
     state.dhcp = true;
     state.leaseBound = true;
-    state.dhcpClientPid = 999999;
+    state.dhcpClientPid = client.Pid();
     state.dhcpDns = {"198.51.100.99"};
-    state.resolvLines = {"nameserver 198.51.100.99"};
-    ASSERT_EQ(os::WriteNetshState(folder, name, state), 0);
+    state.resolvLines = {"nameserver 198.51.100.99 # netsh " + name};
+    ASSERT_EQ(os::WriteNetshState(os::NetshStateFolder(), name, state), 0);
     {
         QFile resolv(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV"));
         ASSERT_TRUE(resolv.open(QIODevice::Append));
-        resolv.write("nameserver 198.51.100.99\n");
+        resolv.write(QByteArray::fromStdString(state.resolvLines[0] + "\n"));
     }
+    const Configuration before = ConfigurationOf(second);
 
-    const CommandResult result =
-        RunCommand(qEnvironmentVariable("ZENTRIO_SYSTEM_DIR") + QStringLiteral("/netsh"),
-                   {"interface", "ip", "set", "address", second, "static", "203.0.113.10",
-                    "255.255.255.0", "none"});
+    const CommandResult result = RunTool({"interface", "ip", "set", "address", second, "static",
+                                          "198.51.100.10", "255.255.255.0", "none"});
     EXPECT_NE(result.exitCode, 0) << "the macvlan came up: " << result.output.toStdString();
-    os::NetshState after;
-    ASSERT_TRUE(os::ReadNetshState(folder, name, after));
-    EXPECT_FALSE(after.dhcp);
-    EXPECT_FALSE(after.leaseBound);
-    EXPECT_EQ(after.dhcpClientPid, 0);
-    EXPECT_TRUE(after.dhcpDns.empty());
-    EXPECT_TRUE(after.resolvLines.empty());
-    EXPECT_FALSE(ResolvConf().contains("nameserver 198.51.100.99\n")) << ResolvConf().toStdString();
-    EXPECT_TRUE(ResolvConf().contains("nameserver 203.0.113.53\n")) << "a foreign line was lost";
-    os::RemoveNetshState(folder, name);
+    EXPECT_EQ(result.output.trimmed().count('\n'), 0) << result.output.toStdString();
+    EXPECT_EQ(ConfigurationOf(second), before);
+    EXPECT_TRUE(os::DhcpClientAlive(client.Pid(), name)) << "the DHCP client was stopped";
+    os::RemoveNetshState(os::NetshStateFolder(), name);
+}
+
+// A gateway the kernel would refuse is refused before anything changes, and the DHCP client of
+// the previous configuration keeps serving.
+TEST_F(EngineScenario, ARefusedStaticSwitchLeavesTheDhcpConfigurationAsItWas) {
+    profile->SetAutoIp(true);
+    profile->SetAutoDns(true);
+    profile->Switch();
+    ASSERT_TRUE(profile->IsActive());
+    os::NetshState state;
+    ASSERT_TRUE(os::ReadNetshState(os::NetshStateFolder(), Link().toStdString(), state));
+    const Configuration before = ConfigurationOf(Link());
+    for (const char* gateway : {"192.0.2.255", "192.0.2.0", "198.51.100.1"}) {
+        const CommandResult result = RunTool({"interface", "ip", "set", "address", Link(), "static",
+                                              "192.0.2.10", "255.255.255.0", gateway, "1"});
+        EXPECT_EQ(result.exitCode, 1) << gateway;
+        EXPECT_TRUE(result.output.contains(QLatin1String("is not another host of the subnet")))
+            << result.output.toStdString();
+        EXPECT_EQ(ConfigurationOf(Link()), before) << gateway;
+        EXPECT_TRUE(os::DhcpClientAlive(state.dhcpClientPid, Link().toStdString()));
+    }
+}
+
+// A DHCP server whose router lies outside the leased subnet: the lease cannot be used, the
+// switch fails and the previous static configuration comes back. The server gives that router
+// to one hardware address only, which the interface takes for this test.
+TEST_F(EngineScenario, ALeaseWhoseRouterCannotBeUsedFailsAndPutsBackThePreviousConfiguration) {
+    const QString badRouterMac = qEnvironmentVariable("ZENTRIO_NETNS_BAD_ROUTER_MAC");
+    ASSERT_FALSE(badRouterMac.isEmpty());
+    const QString mac = QRegularExpression("link/ether (\\S+)")
+                            .match(Ip({"-o", "link", "show", "dev", Link()}))
+                            .captured(1);
+    struct PutBack {
+        QString link, mac;
+        ~PutBack() {
+            Ip({"link", "set", "dev", link, "down"});
+            Ip({"link", "set", "dev", link, "address", mac});
+            Ip({"link", "set", "dev", link, "up"});
+        }
+    } putBack{Link(), mac};
+    Ip({"link", "set", "dev", Link(), "down"});
+    Ip({"link", "set", "dev", Link(), "address", badRouterMac});
+    Ip({"link", "set", "dev", Link(), "up"});
+    const CommandResult set = RunTool({"interface", "ip", "set", "address", Link(), "static",
+                                       "192.0.2.10", "255.255.255.0", "192.0.2.1", "1"});
+    ASSERT_EQ(set.exitCode, 0) << set.output.toStdString();
+    ASSERT_EQ(RunTool({"interface", "ip", "set", "dns", Link(), "static", "198.51.100.7"}).exitCode,
+              0);
+    const Configuration before = ConfigurationOf(Link());
+    ASSERT_TRUE(before.routes.contains("default via 192.0.2.1")) << before.routes.toStdString();
+
+    const CommandResult result = RunTool({"interface", "ip", "set", "address", Link(), "dhcp"});
+    EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains(QLatin1String("router 198.51.100.1")))
+        << result.output.toStdString();
+    EXPECT_EQ(ConfigurationOf(Link()), before);
+    EXPECT_TRUE(DhcpClientsOf(Link()).empty()) << "a DHCP client was left running";
+}
+
+// Only what a static switch replaces goes: the interface's addresses and its default route.
+TEST_F(EngineScenario, RoutesAddedByHandSurviveAStaticSwitch) {
+    Static(MakeIp(192, 0, 2, 10), MakeIp(192, 0, 2, 1), true);
+    profile->Switch();
+    const QStringList hand[] = {{"198.51.100.0/24", "via", "192.0.2.254"},
+                                {"203.0.113.128/25", "scope", "link"}};
+    for (const QStringList& route : hand) {
+        const QString added = Ip(QStringList{"route", "add"} + route + QStringList{"dev", Link()});
+        ASSERT_TRUE(added.trimmed().isEmpty()) << added.toStdString();
+    }
+    for (const int host : {11, 12}) {
+        Static(MakeIp(192, 0, 2, std::uint8_t(host)), MakeIp(192, 0, 2, 1), true);
+        profile->Switch();
+        ASSERT_TRUE(profile->IsActive());
+        const QString routes = Ip({"-4", "route", "show", "dev", Link()});
+        EXPECT_TRUE(routes.contains("198.51.100.0/24 via 192.0.2.254")) << routes.toStdString();
+        EXPECT_TRUE(routes.contains("203.0.113.128/25 scope link")) << routes.toStdString();
+        EXPECT_TRUE(routes.contains("default via 192.0.2.1")) << routes.toStdString();
+    }
+}
+
+// The DHCP client can end without any change of addresses or routes: the profile stops being
+// in force, and switching to it starts a client again.
+TEST_F(EngineScenario, AKilledDhcpClientNoLongerReadsAsDhcpOn) {
+    profile->SetAutoIp(true);
+    profile->SetAutoDns(true);
+    profile->Switch();
+    os::NetshState state;
+    ASSERT_TRUE(os::ReadNetshState(os::NetshStateFolder(), Link().toStdString(), state));
+    ASSERT_TRUE(profile->IsActive());
+    ASSERT_EQ(::kill(state.dhcpClientPid, SIGKILL), 0);
+    for (int i = 0; i < 200 && os::DhcpClientAlive(state.dhcpClientPid, Link().toStdString()); ++i)
+        QThread::msleep(10);
+    EXPECT_FALSE(profile->IsActive());
+    EXPECT_FALSE(adapter->AutoIP());
+    toolOutputs = 0;
+    profile->Switch();
+    EXPECT_GT(toolOutputs, 0) << "no command ran";
+    EXPECT_TRUE(profile->IsActive());
 }
 
 TEST_F(EngineScenario, SwitchingOnAVanishedInterfaceRaisesTheToolsMessage) {

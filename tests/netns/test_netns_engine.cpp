@@ -17,6 +17,7 @@ namespace {
 
 const QString kClientProgram = QStringLiteral(NETNS_CLIENT);
 const QString kBinFolder = QStringLiteral(NETNS_BIN_FOLDER);
+const QString kBadRouterMac = QStringLiteral("02:00:00:00:0b:ad");
 
 QString Which(const QString& name) {
     return QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
@@ -110,6 +111,9 @@ TEST(EngineInNamespaces, SwitchesARealInterface) {
                    "--interface=" + namespaces.serverLink, "--bind-interfaces",
                    "--dhcp-range=192.0.2.100,192.0.2.150,255.255.255.0,1h",
                    "--dhcp-option=option:router,192.0.2.1",
+                   // One hardware address gets a router outside its subnet.
+                   "--dhcp-host=" + kBadRouterMac + ",set:badrouter",
+                   "--dhcp-option=tag:badrouter,option:router,198.51.100.1",
                    "--dhcp-option=option:dns-server,198.51.100.53",
                    "--dhcp-leasefile=" + work.filePath("leases"),
                    "--pid-file=" + work.filePath("dnsmasq.pid")});
@@ -119,6 +123,7 @@ TEST(EngineInNamespaces, SwitchesARealInterface) {
     client.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("ZENTRIO_NETNS_LINK", namespaces.clientLink);
+    env.insert("ZENTRIO_NETNS_BAD_ROUTER_MAC", kBadRouterMac);
     env.insert("ZENTRIO_NETNS_RESOLV", "/etc/netns/" + namespaces.client + "/resolv.conf");
     // The tool writes the namespace's file by its own path too: even without the bind mount it
     // could not reach this machine's resolver file.

@@ -30,6 +30,15 @@ bool IsHostUsable(std::uint32_t address) {
     return first != 0 && first != 127 && first < 224;
 }
 
+// Whether the kernel takes the gateway for a host's default route: another host of its subnet,
+// neither the subnet's network nor its broadcast address.
+bool GatewayUsable(std::uint32_t gateway, std::uint32_t host, std::uint32_t mask) {
+    if (!IsHostUsable(gateway) || gateway == host || (gateway & mask) != (host & mask))
+        return false;
+    const std::uint32_t hostPart = gateway & ~mask;
+    return PrefixOf(mask).value_or(32) >= 31 || (hostPart != 0 && hostPart != ~mask);
+}
+
 } // namespace
 
 std::optional<std::uint32_t> ParseAddress(const std::string& text) {
@@ -86,8 +95,10 @@ std::string CheckLease(std::uint32_t address, std::uint32_t mask,
     if (!IsHostUsable(address) || (*prefix < 31 && (hostPart == 0 || hostPart == ~mask)))
         return "The DHCP server sent an unusable address " + FormatAddress(address) + ".";
     for (const std::uint32_t router : routers)
-        if (!IsHostUsable(router) || router == address)
-            return "The DHCP server sent an unusable router " + FormatAddress(router) + ".";
+        if (!GatewayUsable(router, address, mask))
+            return "The DHCP server sent an unusable router " + FormatAddress(router) +
+                   " for the address " + FormatAddress(address) + "/" + std::to_string(*prefix) +
+                   ".";
     for (const std::uint32_t server : servers)
         if ((server >> 24) == 0 || (server >> 24) >= 224)
             return "The DHCP server sent an unusable DNS server " + FormatAddress(server) + ".";
@@ -109,7 +120,7 @@ std::string CheckInterfaceName(const std::string& name) {
     if (name[0] == '.')
         return "The interface name " + Quoted(name) +
                " begins with a dot, which this tool does not accept.";
-    // Interface names are passed to ip's batch input, whose parser treats these specially.
+    // The name marks the tool's lines in resolv.conf, after a comment sign: keep them plain.
     if (name.find_first_of("#'\\") != std::string::npos)
         return "The interface name " + Quoted(name) +
                " contains a character (#, ' or \\) "
@@ -173,7 +184,8 @@ ParseResult ParseCommand(const std::vector<std::string>& args) {
             const auto gateway = ParseAddress(args[8]);
             if (!gateway || !IsHostUsable(*gateway))
                 return Refuse(Quoted(args[8]) + " is not a valid gateway address.");
-            if ((*gateway & *mask) != (*host & *mask) || *gateway == *host)
+            // Checked here, as the kernel would refuse it only after the address changed.
+            if (!GatewayUsable(*gateway, *host, *mask))
                 return Refuse("The gateway " + args[8] + " is not another host of the subnet " +
                               args[6] + "/" + std::to_string(*prefix) + ".");
             const std::string& metric = args[9];

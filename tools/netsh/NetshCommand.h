@@ -38,7 +38,8 @@ std::string FormatAddress(std::uint32_t address);
 std::optional<int> PrefixOf(std::uint32_t mask);
 
 // Checks a DHCP lease's values as the static form checks its own (host addresses only: no
-// 0.x, 127.x, multicast or broadcast address; the address not the subnet's first or last).
+// 0.x, 127.x, multicast or broadcast address; the address not the subnet's first or last; a
+// router another host of the leased subnet).
 // Empty when they are usable, else the one-line reason.
 std::string CheckLease(std::uint32_t address, std::uint32_t mask,
                        const std::vector<std::uint32_t>& routers,

@@ -29,13 +29,6 @@ std::string FindProgram(const std::vector<std::string>& candidates) {
     return {};
 }
 
-std::string IpProgram() {
-    const std::string ip = FindProgram({"/usr/sbin/ip", "/sbin/ip", "/usr/bin/ip", "/bin/ip"});
-    if (ip.empty())
-        throw Failure{"The ip program of iproute2 is not installed."};
-    return ip;
-}
-
 std::vector<std::string> DhcpClientCommand() {
     const std::string udhcpc =
         FindProgram({"/usr/sbin/udhcpc", "/sbin/udhcpc", "/usr/bin/udhcpc", "/bin/udhcpc"});
@@ -82,53 +75,23 @@ RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs,
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     bool ended = false;
-    while (!ended) {
+    try {
+        while (!ended) {
+            drain(process->StdErr(), err);
+            drain(process->StdOut(), out);
+            ended = process->Wait(10);
+            if (!ended && std::chrono::steady_clock::now() > deadline)
+                throw Failure{command[0] + " did not finish in time."};
+        }
         drain(process->StdErr(), err);
         drain(process->StdOut(), out);
-        ended = process->Wait(10);
-        if (!ended && std::chrono::steady_clock::now() > deadline) {
-            process->Kill();
-            process->Wait(-1);
-            throw Failure{command[0] + " did not finish in time."};
-        }
+    } catch (...) {
+        // No child is left running behind a failure.
+        process->Kill();
+        process->Wait(-1);
+        throw;
     }
-    drain(process->StdErr(), err);
-    drain(process->StdOut(), out);
     return {process->ExitCode().value_or(-1), err + out};
-}
-
-void RunIp(const std::vector<std::string>& args) {
-    std::vector<std::string> command{IpProgram()};
-    command.insert(command.end(), args.begin(), args.end());
-    const RunResult result = RunProgram(command);
-    if (result.exitCode == 0)
-        return;
-    std::string line = result.output.substr(0, result.output.find('\n'));
-    if (line.empty())
-        line = "exit code " + std::to_string(result.exitCode);
-    std::string what;
-    for (const std::string& arg : args)
-        what += " " + arg;
-    throw Failure{"ip" + what + " failed: " + line};
-}
-
-void RunIpBatch(const std::vector<std::vector<std::string>>& commands) {
-    std::string input;
-    for (const auto& args : commands) {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            if (args[i].empty() || args[i].find_first_of(" \t\r\n\"'#\\") != std::string::npos)
-                throw Failure{"Cannot pass " + args[i] + " to ip."};
-            input += (i ? " " : "") + args[i];
-        }
-        input += "\n";
-    }
-    const RunResult result = RunProgram({IpProgram(), "-4", "-batch", "-"}, 15000, input);
-    if (result.exitCode == 0)
-        return;
-    std::string line = result.output.substr(0, result.output.find('\n'));
-    if (line.empty())
-        line = "exit code " + std::to_string(result.exitCode);
-    throw Failure{"ip failed: " + line};
 }
 
 bool InterfaceExists(const std::string& name) {
@@ -145,6 +108,13 @@ bool IsLoopback(const std::string& name) {
             loopback = true;
     ::freeifaddrs(list);
     return loopback;
+}
+
+void CheckInterface(const std::string& name) {
+    if (!InterfaceExists(name))
+        throw Failure{"The interface \"" + name + "\" does not exist."};
+    if (IsLoopback(name))
+        throw Failure{"The interface \"" + name + "\" is a loopback interface."};
 }
 
 namespace {
@@ -208,26 +178,6 @@ int ParentProcess(int pid) {
     std::string state;
     int parent = 0;
     return fields >> state >> parent ? parent : 0;
-}
-
-StateLock::StateLock(const std::string& folder) {
-    // The folder may not exist yet: create it with its parents.
-    std::string path;
-    for (std::size_t at = 0; at != std::string::npos;) {
-        at = folder.find('/', at + 1);
-        path = folder.substr(0, at);
-        ::mkdir(path.c_str(), 0755);
-    }
-    fd_ = ::open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0)
-        throw Failure{"Cannot open the state folder " + folder + ": " + std::strerror(errno)};
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-}
-
-StateLock::~StateLock() {
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 } // namespace netsh

@@ -1,6 +1,6 @@
 #pragma once
-// What the tool asks of the system: programs run by argument vector (never through a shell),
-// the interface list, the DHCP client's process and a lock around the tool's state.
+// What the tool asks of the system besides the kernel's network configuration: programs run by
+// argument vector (never through a shell), the interface list and the DHCP client's process.
 #include <string>
 #include <vector>
 
@@ -13,7 +13,6 @@ struct Failure {
 
 // The first existing file among the candidates, or empty.
 std::string FindProgram(const std::vector<std::string>& candidates);
-std::string IpProgram();
 // The DHCP client and the arguments that come before its own (busybox needs its applet name).
 std::vector<std::string> DhcpClientCommand();
 // The program udhcpc runs at lease events: beside this executable.
@@ -27,14 +26,10 @@ struct RunResult {
 // With input, it is written to the program's standard input, which is then closed.
 RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs = 15000,
                      const std::string& input = {});
-// Runs `ip` with the arguments; throws Failure with ip's first line of complaint.
-void RunIp(const std::vector<std::string>& args);
-// Runs the IPv4 commands in one `ip -4 -batch` process, which stops at the first failing one
-// (throws Failure with its complaint). Arguments must not contain blanks, quotes or '#'.
-void RunIpBatch(const std::vector<std::vector<std::string>>& commands);
-
 bool InterfaceExists(const std::string& name);
 bool IsLoopback(const std::string& name);
+// Throws Failure unless the interface exists and is not a loopback interface.
+void CheckInterface(const std::string& name);
 
 // Ends the DHCP client with that process id when it is the udhcpc serving the interface: asks
 // it to end, and kills it when it has not ended after two seconds.
@@ -47,17 +42,5 @@ int WaitForDhcpClient(const std::string& pidFile, const std::string& interfaceNa
                       int timeoutMs = 1000);
 // The parent of the process, 0 when it is not known.
 int ParentProcess(int pid);
-
-// Holds an exclusive lock on the state folder while alive.
-class StateLock {
-public:
-    explicit StateLock(const std::string& folder);
-    ~StateLock();
-    StateLock(const StateLock&) = delete;
-    StateLock& operator=(const StateLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
 
 } // namespace netsh

@@ -31,6 +31,10 @@ bool IsNameServerLine(const std::string& line) {
            line.size() > start + 10 && (line[start + 10] == ' ' || line[start + 10] == '\t');
 }
 
+std::string Mark(const std::string& interfaceName) {
+    return " # netsh " + interfaceName;
+}
+
 } // namespace
 
 std::string ResolvConfPath() {
@@ -38,17 +42,14 @@ std::string ResolvConfPath() {
     return path && *path ? path : "/etc/resolv.conf";
 }
 
-std::string RemoveLines(const std::string& text, const std::vector<std::string>& lines) {
-    std::vector<std::string> current = SplitLines(text);
-    for (const std::string& line : lines) {
-        for (auto it = current.begin(); it != current.end(); ++it) {
-            if (*it == line) {
-                current.erase(it);
-                break;
-            }
-        }
-    }
-    return JoinLines(current);
+std::string RemoveOwnLines(const std::string& text, const std::string& interfaceName) {
+    const std::string mark = Mark(interfaceName);
+    std::vector<std::string> kept;
+    for (const std::string& line : SplitLines(text))
+        if (!IsNameServerLine(line) || line.size() < mark.size() ||
+            line.compare(line.size() - mark.size(), mark.size(), mark) != 0)
+            kept.push_back(line);
+    return JoinLines(kept);
 }
 
 std::string AddNameServerLines(const std::string& text, const std::vector<std::string>& lines) {
@@ -60,10 +61,11 @@ std::string AddNameServerLines(const std::string& text, const std::vector<std::s
     return JoinLines(current);
 }
 
-std::vector<std::string> NameServerLines(const std::vector<std::string>& servers) {
+std::vector<std::string> NameServerLines(const std::vector<std::string>& servers,
+                                         const std::string& interfaceName) {
     std::vector<std::string> lines;
     for (const std::string& server : servers)
-        lines.push_back("nameserver " + server);
+        lines.push_back("nameserver " + server + Mark(interfaceName));
     return lines;
 }
 

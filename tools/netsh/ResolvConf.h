@@ -1,6 +1,7 @@
 #pragma once
-// The resolver configuration file: the tool adds its own nameserver lines and later removes
-// exactly those, leaving every other line alone.
+// The resolver configuration file: the tool adds its own nameserver lines, each marked with the
+// interface it serves, and later removes exactly those, leaving every other line alone. The
+// mark makes them known from the file itself, whatever became of the tool's state.
 #include <string>
 #include <vector>
 
@@ -9,12 +10,15 @@ namespace netsh {
 // $ZENTRIO_RESOLV_CONF, or /etc/resolv.conf.
 std::string ResolvConfPath();
 
-// Removes the first line equal to each of lines (one occurrence each).
-std::string RemoveLines(const std::string& text, const std::vector<std::string>& lines);
+// Removes the tool's lines for the interface.
+std::string RemoveOwnLines(const std::string& text, const std::string& interfaceName);
 // Inserts the lines before the first nameserver line, so that they are asked first, or at the
 // end when there is none.
 std::string AddNameServerLines(const std::string& text, const std::vector<std::string>& lines);
-std::vector<std::string> NameServerLines(const std::vector<std::string>& servers);
+// "nameserver SERVER # netsh INTERFACE" for each server (resolvers read only the first word
+// after "nameserver").
+std::vector<std::string> NameServerLines(const std::vector<std::string>& servers,
+                                         const std::string& interfaceName);
 
 // Reads the file (a missing file reads as empty); returns 0 or the system's error.
 int ReadResolvConf(const std::string& path, std::string& text);

@@ -1,7 +1,8 @@
 // The program udhcpc runs at every lease event (its "script"): sets the leased address, mask
-// and default route on the interface and records the lease's DNS servers for netsh. Values
+// and default route on the interface (all or nothing) and records the lease's DNS servers for
+// netsh. Values
 // arrive in the environment and are checked before use; no shell is involved.
-#include "NetshApply.h"
+#include "LeaseEvents.h"
 #include "NetshSystem.h"
 
 #include <cstdio>

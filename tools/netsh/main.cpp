@@ -1,6 +1,6 @@
-// netsh for Linux: applies the interface address and DNS commands the program builds, with
-// iproute2, the udhcpc DHCP client and resolv.conf. Prints one line and exits non-zero on any
-// failure.
+// netsh for Linux: applies the interface address and DNS commands the program builds, over
+// rtnetlink, with the udhcpc DHCP client and resolv.conf; every change is all or nothing. Prints
+// one line and exits non-zero on any failure.
 #include "NetshApply.h"
 #include "NetshCommand.h"
 #include "NetshSystem.h"

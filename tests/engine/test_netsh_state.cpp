@@ -1,0 +1,138 @@
+// The tool's lock and its DNS changes on the direct path, in a folder and resolver file of the
+// test's own (no interface is touched: DNS changes need none).
+#include "NetshBackend.h"
+#include "NetshSystem.h"
+#include "ResolvConf.h"
+#include "StateLock.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NetshStateTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("zt-netsh-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(root);
+        folder = (root / "state").string();
+        resolv = (root / "resolv.conf").string();
+        std::ofstream(resolv) << "search example.test\nnameserver 203.0.113.53\n";
+        ::setenv("ZENTRIO_RESOLV_CONF", resolv.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("ZENTRIO_RESOLV_CONF");
+        fs::remove_all(root);
+    }
+
+    static unsigned Mode(const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+    std::string Resolv() const {
+        std::ifstream in(resolv);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    std::string Lock() const { return netsh::PrivateFolder(folder) + "/lock"; }
+
+    fs::path root;
+    std::string folder, resolv;
+};
+
+TEST_F(NetshStateTest, TheLockIsAPrivateFileInAPrivateFolder) {
+    { netsh::StateLock lock(folder); }
+    EXPECT_EQ(Mode(netsh::PrivateFolder(folder)), 0700u);
+    EXPECT_EQ(Mode(Lock()), 0600u);
+    // Left open to others by an earlier version or by hand: closed again.
+    ASSERT_EQ(::chmod(netsh::PrivateFolder(folder).c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(Lock().c_str(), 0666), 0);
+    { netsh::StateLock lock(folder); }
+    EXPECT_EQ(Mode(netsh::PrivateFolder(folder)), 0700u);
+    EXPECT_EQ(Mode(Lock()), 0600u);
+}
+
+TEST_F(NetshStateTest, ALinkInPlaceOfTheLockOrItsFolderIsNotFollowed) {
+    const std::string target = (root / "elsewhere").string();
+    std::ofstream(target) << "x";
+    const unsigned targetMode = Mode(target);
+    { netsh::StateLock lock(folder); }
+    fs::remove(Lock());
+    fs::create_symlink(target, Lock());
+    EXPECT_THROW(netsh::StateLock lock(folder), netsh::Failure);
+    fs::remove_all(netsh::PrivateFolder(folder));
+    fs::create_directory_symlink(root, netsh::PrivateFolder(folder));
+    EXPECT_THROW(netsh::StateLock lock(folder), netsh::Failure);
+    EXPECT_EQ(Mode(target), targetMode);
+    EXPECT_FALSE(fs::exists(root / "lock"));
+}
+
+TEST_F(NetshStateTest, ALockHeldElsewhereEndsInAClearErrorAtTheDeadline) {
+    { netsh::StateLock lock(folder); }
+    const int holder = ::open(Lock().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    try {
+        netsh::StateLock lock(folder, 200);
+        ADD_FAILURE() << "the lock was taken twice";
+    } catch (const netsh::Failure& failure) {
+        EXPECT_NE(failure.message.find("did not end within"), std::string::npos) << failure.message;
+        EXPECT_EQ(failure.message.find('\n'), std::string::npos);
+    }
+    ::close(holder);
+    netsh::StateLock lock(folder, 200); // free again
+}
+
+TEST_F(NetshStateTest, AnotherUserCannotOpenTheLock) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    { netsh::StateLock lock(folder); }
+    ASSERT_EQ(::chmod(root.c_str(), 0755), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int fd = ::open(Lock().c_str(), O_RDONLY);
+        ::_exit(fd < 0 && errno == EACCES ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user opened the lock";
+}
+
+netsh::Command Dns(const char* server) {
+    netsh::Command command;
+    command.interfaceName = "zt-none0";
+    command.operation = server ? netsh::Operation::DnsStatic : netsh::Operation::DnsDhcp;
+    command.address = server ? *netsh::ParseAddress(server) : 0;
+    return command;
+}
+
+// The tool's state lives under /run and is gone after a reboot; its lines in the resolver file
+// are not.
+TEST_F(NetshStateTest, TheToolsResolverLinesAreFoundWithoutItsState) {
+    const auto backend = netsh::MakeDirectBackend(folder);
+    backend->SetStaticDns(Dns("198.51.100.7"));
+    fs::remove_all(folder);
+    backend->SetStaticDns(Dns("198.51.100.8"));
+    EXPECT_EQ(Resolv(), "search example.test\nnameserver 198.51.100.8 # netsh zt-none0\n"
+                        "nameserver 203.0.113.53\n");
+    fs::remove_all(folder);
+    backend->SetDhcpDns(Dns(nullptr));
+    EXPECT_EQ(Resolv(), "search example.test\nnameserver 203.0.113.53\n");
+}
+
+} // namespace

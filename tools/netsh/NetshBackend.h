@@ -1,0 +1,26 @@
+#pragma once
+// How a checked command reaches the system: one path per way an interface is managed. The
+// direct path changes the kernel's configuration itself (rtnetlink), runs the DHCP client and
+// edits resolv.conf; an interface another manager owns gets a path of its own.
+#include "NetshCommand.h"
+
+#include <memory>
+#include <string>
+
+namespace netsh {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Each is all-or-nothing: it throws Failure with a one-line reason and leaves the previous
+    // configuration in place.
+    virtual void SetStaticAddress(const Command& command) = 0;
+    virtual void SetDhcpAddress(const Command& command) = 0;
+    virtual void SetStaticDns(const Command& command) = 0;
+    virtual void SetDhcpDns(const Command& command) = 0;
+};
+
+// The direct path, keeping its state in the folder.
+std::unique_ptr<Backend> MakeDirectBackend(const std::string& stateFolder);
+
+} // namespace netsh
