@@ -1,6 +1,7 @@
 #include "uCustomControl.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
@@ -18,12 +19,14 @@ int ClampCoordinate(int AValue) {
 class TAlignWatcher : public QObject {
 public:
     explicit TAlignWatcher(QWidget* AParent) : QObject(AParent) {
-        setObjectName(QStringLiteral("qt_align_watcher"));
         AParent->installEventFilter(this);
     }
 
     static void Attach(QWidget* AParent) {
-        if (!AParent->findChild<TAlignWatcher*>(QString(), Qt::FindDirectChildrenOnly))
+        const QObjectList& children = AParent->children();
+        if (std::none_of(children.begin(), children.end(), [](QObject* AChild) {
+                return dynamic_cast<TAlignWatcher*>(AChild) != nullptr;
+            }))
             new TAlignWatcher(AParent);
     }
 
@@ -34,6 +37,18 @@ protected:
         return false;
     }
 };
+
+// Whether ALayout or one of its nested layouts holds AWidget.
+bool InLayout(const QLayout* ALayout, const QWidget* AWidget) {
+    if (!ALayout)
+        return false;
+    for (int i = 0; i < ALayout->count(); ++i) {
+        QLayoutItem* item = ALayout->itemAt(i);
+        if (item->widget() == AWidget || InLayout(item->layout(), AWidget))
+            return true;
+    }
+    return false;
+}
 
 // Parents being arranged now: the geometry changes made meanwhile must not start another pass.
 QList<QWidget*> gAligning;
@@ -192,7 +207,8 @@ void TCustomControl::AlignControls(QWidget* AParent) {
     QList<TCustomControl*> controls;
     for (QObject* child : AParent->children())
         if (auto* control = qobject_cast<TCustomControl*>(child);
-            control && control->FAlign != alNone && !control->isHidden() && !control->isWindow())
+            control && control->FAlign != alNone && !control->isHidden() && !control->isWindow() &&
+            !InLayout(AParent->layout(), control))
             controls.append(control);
     if (controls.isEmpty())
         return;

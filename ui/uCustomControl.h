@@ -11,17 +11,11 @@
 #include <QMargins>
 #include <QWidget>
 #include <functional>
-#include <type_traits>
 
 class QPainter;
 
-// The sender argument of events, as TNotifyEvent declares it.
-template <class TEvent> struct TEventSenderOf;
-template <class TResult, class TSenderArg>
-struct TEventSenderOf<std::function<TResult(TSenderArg)>> {
-    using Type = TSenderArg;
-};
-using TEventSender = TEventSenderOf<TNotifyEvent>::Type;
+// The sender argument of the controls' events.
+using TEventSender = TObject*;
 
 // A colour as the control properties give it: red in the lowest byte, then green, then blue.
 using TColor = int;
