@@ -1,0 +1,84 @@
+#include "cIpProfiles.h"
+
+#include "iIpApp.Impl.h"
+#include "uApplication.h"
+#include "uElevation.h"
+#include "uIpProfiles.Impl.h"
+#include "uSettings.h"
+#include "uStartup.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+QString NewProfileGuid() {
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+TIpProfilesC::TIpProfilesC() : FAdapters(IpApp()->Adapters()), FProfiles(IpApp()->Profiles()) {}
+
+IIpProfilesV* TIpProfilesC::View() const {
+    return FViewLink ? FViewLink->Get() : nullptr;
+}
+
+void TIpProfilesC::SetViewLink(IIpProfilesVLink AValue) {
+    FViewLink = std::move(AValue);
+    if (IIpProfilesV* view = View()) {
+        view->SetProfiles(FProfiles);
+        view->FillProfiles();
+    }
+}
+
+void TIpProfilesC::AddProfile() {
+    const IIpProfileEditorOwner owner = IpApp()->RunProfileEditor();
+    IIpProfileEditorV* editor = owner->View();
+    editor->SetAdapters(FAdapters);
+    if (!editor->Execute())
+        return;
+    auto profile = std::make_unique<TIpProfileImpl>();
+    profile->SetGuid(NewProfileGuid());
+    editor->SaveToProfile(profile.get());
+    FProfiles->Add(std::move(profile));
+    IpApp()->SaveSettings();
+    if (IIpProfilesV* view = View())
+        view->FillProfiles();
+}
+
+void TIpProfilesC::EditProfile() {
+    IIpProfilesV* view = View();
+    TIpProfile* profile = view ? view->CurrentProfile() : nullptr;
+    if (!profile)
+        return; // offered only on a selected row
+    const IIpProfileEditorOwner owner = IpApp()->RunProfileEditor();
+    IIpProfileEditorV* editor = owner->View();
+    editor->SetAdapters(FAdapters);
+    editor->LoadFromProfile(profile);
+    if (!editor->Execute())
+        return;
+    editor->SaveToProfile(profile);
+    view->FillProfiles();
+    IpApp()->SaveSettings();
+}
+
+void TIpProfilesC::DeleteProfile() {
+    IIpProfilesV* view = View();
+    TIpProfile* profile = view ? view->CurrentProfile() : nullptr;
+    if (!profile)
+        return;
+    FProfiles->Delete(profile);
+    IpApp()->SaveSettings();
+    view->FillProfiles();
+}
+
+void TIpProfilesC::Restart() {
+    // Saved now, so the ending instance does not write the document again at exit.
+    IpSettings()->SetAutoSave(false);
+    IpSettings()->Save();
+    // The successor must find the claim free.
+    ReleaseInstanceClaim();
+    StartElevated(QCoreApplication::applicationFilePath());
+    // Whatever the prompt answers, this instance ends.
+    if (TApplication* application = Application())
+        application->Terminate();
+    else
+        QCoreApplication::quit();
+}

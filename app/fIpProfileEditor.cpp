@@ -1,0 +1,218 @@
+#include "fIpProfileEditor.h"
+
+#include "uApplication.h"
+#include "uIpProfiles.h"
+#include "uLocalizerNotifier.h"
+#include "uModalHook.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+void SetControlsEnabled(std::initializer_list<QWidget*> AControls, bool AEnabled) {
+    for (QWidget* control : AControls)
+        control->setEnabled(AEnabled);
+}
+
+TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
+    : TForm(AParent, QStringLiteral("IpProfileEditor")) {
+    SetDialogBorder();
+    SetCaption(QStringLiteral("Profile Editor"));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+    setFixedSize(392, 354);
+
+    ilPictures = new TImageList(this, QStringLiteral("ilPictures"), 32, 32);
+    ilPictures->AddResource(QStringLiteral("ip-profile-32"));
+    ilPictures->AddResource(QStringLiteral("refresh-16"));
+    iPic = new TOvImage(this, QStringLiteral("iPic"));
+    iPic->setFixedSize(32, 32);
+    iPic->SetImages(ilPictures);
+    iPic->SetImageIndex(0);
+    lbName = new TLabel(this, QStringLiteral("lbName"), QStringLiteral("Profile name"));
+    edName = new TEdit(this, QStringLiteral("edName"));
+    edName->OnChange = [this](auto*) { UpdateControls(); };
+
+    pcProps = new TPageControl(this, QStringLiteral("pcProps"));
+    tbProps = new TTabSheet(pcProps, QStringLiteral("tbProps"), QStringLiteral("Properties"));
+    lbAdapter = new TLabel(tbProps, QStringLiteral("lbAdapter"), QStringLiteral("Adapter"));
+    cbAdapter = new THoldCombobox(tbProps, QStringLiteral("cbAdapter"));
+    cbAdapter->OnChange = [this](auto*) { UpdateControls(); };
+    buUpdateAdapters = new TButton(tbProps, QStringLiteral("buUpdateAdapters"));
+    buUpdateAdapters->setFlat(true);
+    buUpdateAdapters->setIcon(ilPictures->Icon(1));
+    buUpdateAdapters->setFixedSize(24, 24);
+    buUpdateAdapters->OnClick = [this](auto*) { buUpdateAdaptersClick(); };
+    chAutoIP = new TCheckBox(tbProps, QStringLiteral("chAutoIP"),
+                             QStringLiteral("Get IP address automatically (DHCP)"));
+    lbAddress = new TLabel(tbProps, QStringLiteral("lbAddress"), QStringLiteral("Address"));
+    edAddress = new TIPEdit(tbProps, QStringLiteral("edAddress"));
+    lbMask = new TLabel(tbProps, QStringLiteral("lbMask"), QStringLiteral("Mask"));
+    edMask = new TIPEdit(tbProps, QStringLiteral("edMask"));
+    edMask->OnEnter = [this](auto*) { edMaskEnter(); };
+    lbGateway = new TLabel(tbProps, QStringLiteral("lbGateway"), QStringLiteral("Gateway"));
+    edGateway = new TIPEdit(tbProps, QStringLiteral("edGateway"));
+    chAutoDNS = new TCheckBox(tbProps, QStringLiteral("chAutoDNS"),
+                              QStringLiteral("Get DNS address automatically (DHCP)"));
+    lbDns = new TLabel(tbProps, QStringLiteral("lbDns"), QStringLiteral("DNS-server"));
+    edDns = new TIPEdit(tbProps, QStringLiteral("edDns"));
+    for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns})
+        edit->OnChange = [this](auto*) { UpdateControls(); };
+    // A change of the check box by code runs the rule as well (loading a profile).
+    for (TCheckBox* box : {chAutoIP, chAutoDNS})
+        connect(box, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+
+    buOk = new TButton(this, QStringLiteral("buOk"), QStringLiteral("OK"));
+    buOk->SetModalResult(QDialog::Accepted);
+    buOk->setDefault(true);
+    buCancel = new TButton(this, QStringLiteral("buCancel"), QStringLiteral("Cancel"));
+    buCancel->SetModalResult(QDialog::Rejected);
+    Localizer = new TLocalizerNotifier(this);
+
+    auto* props = new QGridLayout(tbProps);
+    props->setColumnStretch(1, 1);
+    props->addWidget(lbAdapter, 0, 0);
+    auto* adapterRow = new QHBoxLayout;
+    adapterRow->addWidget(cbAdapter, 1);
+    adapterRow->addWidget(buUpdateAdapters);
+    props->addLayout(adapterRow, 0, 1);
+    props->addWidget(chAutoIP, 1, 0, 1, 2);
+    props->addWidget(lbAddress, 2, 0);
+    props->addWidget(edAddress, 2, 1, Qt::AlignLeft);
+    props->addWidget(lbMask, 3, 0);
+    props->addWidget(edMask, 3, 1, Qt::AlignLeft);
+    props->addWidget(lbGateway, 4, 0);
+    props->addWidget(edGateway, 4, 1, Qt::AlignLeft);
+    props->addWidget(chAutoDNS, 5, 0, 1, 2);
+    props->addWidget(lbDns, 6, 0);
+    props->addWidget(edDns, 6, 1, Qt::AlignLeft);
+    props->setRowStretch(7, 1);
+
+    auto* form = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    top->addWidget(iPic, 0, 0, 2, 1);
+    top->addWidget(lbName, 0, 1);
+    top->addWidget(edName, 1, 1);
+    top->setColumnStretch(1, 1);
+    form->addLayout(top);
+    form->addWidget(pcProps, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(buOk);
+    buttons->addWidget(buCancel);
+    form->addLayout(buttons);
+
+    OnCreate = [this](auto*) { FormCreate(); };
+    Loaded();
+}
+
+void TIpProfileEditor::FormCreate() {
+    // Empty rather than 0.0.0.0.
+    for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns})
+        edit->Clear();
+}
+
+void TIpProfileEditor::SetAdapters(TIpAdapters* AValue) {
+    FAdapters = AValue;
+    if (FAdapters && FAdapters->Count() == 0)
+        FAdapters->Refresh();
+    FillAdapters();
+}
+
+void TIpProfileEditor::FillAdapters() {
+    cbAdapter->Clear();
+    if (!FAdapters)
+        return;
+    for (int i = 0; i < FAdapters->Count(); ++i) {
+        TComboItem* item = cbAdapter->Items()->Add();
+        item->SetCaption(FAdapters->Items(i)->Name());
+        item->SetData(FAdapters->Items(i));
+    }
+}
+
+void TIpProfileEditor::SelectAdapter(const TIpAdapter* AAdapter) {
+    cbAdapter->SetItemIndex(AAdapter ? cbAdapter->Items()->IndexOfObject(AAdapter) : -1);
+}
+
+bool TIpProfileEditor::Execute() {
+    UpdateControls();
+    if (TApplication* application = Application(); application && application->MainForm()) {
+        const QRect over = application->MainForm()->frameGeometry();
+        move(over.center() - QPoint(width() / 2, height() / 2));
+    }
+    return ShowModalForm(*this) == QDialog::Accepted;
+}
+
+namespace {
+
+void ShowAddress(TIPEdit* AEdit, const TIpAddress& AValue) {
+    if (IpEqual(AValue, StrToIp(QStringLiteral("0.0.0.0"))))
+        AEdit->Clear();
+    else
+        AEdit->SetAddress(IpToStr(AValue));
+}
+
+} // namespace
+
+void TIpProfileEditor::LoadFromProfile(TIpProfile* AProfile) {
+    FProfile = AProfile;
+    FillAdapters();
+    edName->setText(AProfile->Name());
+    ShowAddress(edAddress, AProfile->IpAddress());
+    ShowAddress(edMask, AProfile->Mask());
+    ShowAddress(edGateway, AProfile->Gateway());
+    ShowAddress(edDns, AProfile->Dns());
+    chAutoIP->setChecked(AProfile->AutoIp());
+    chAutoDNS->setChecked(AProfile->AutoDns());
+    SelectAdapter(AProfile->Adapter());
+}
+
+void TIpProfileEditor::SaveToProfile(TIpProfile* AProfile) {
+    AProfile->SetName(edName->text());
+    AProfile->SetIpAddress(StrToIp(edAddress->Address()));
+    AProfile->SetMask(StrToIp(edMask->Address()));
+    AProfile->SetGateway(StrToIp(edGateway->Address()));
+    AProfile->SetDns(StrToIp(edDns->Address()));
+    AProfile->SetAutoIp(chAutoIP->isChecked());
+    AProfile->SetAutoDns(chAutoDNS->isChecked());
+    if (cbAdapter->ItemIndex() >= 0)
+        AProfile->SetAdapter(
+            static_cast<TIpAdapter*>(cbAdapter->Items()->Items(cbAdapter->ItemIndex())->Data()));
+}
+
+bool TIpProfileEditor::IsAddressValid() const {
+    return IsValidIp(edAddress->Address()) && IsValidIp(edMask->Address()) &&
+           (edGateway->IsEmpty() || IsValidIp(edGateway->Address()));
+}
+
+bool TIpProfileEditor::IsDnsValid() const {
+    return IsValidIp(edDns->Address());
+}
+
+bool TIpProfileEditor::IsProfileValid() const {
+    return !edName->text().isEmpty() && cbAdapter->ItemIndex() >= 0 &&
+           (chAutoIP->isChecked() || IsAddressValid()) && (chAutoDNS->isChecked() || IsDnsValid());
+}
+
+void TIpProfileEditor::UpdateControls() {
+    SetControlsEnabled({edAddress, lbAddress, edMask, lbMask, edGateway, lbGateway},
+                       !chAutoIP->isChecked());
+    SetControlsEnabled({edDns, lbDns}, !chAutoDNS->isChecked());
+    buOk->setEnabled(IsProfileValid());
+}
+
+void TIpProfileEditor::edMaskEnter() {
+    if (!edMask->IsEmpty())
+        return;
+    edMask->SetAddress(IpToStr(DefaultMask(IpClassOf(StrToIp(edAddress->Address())))));
+}
+
+void TIpProfileEditor::buUpdateAdaptersClick() {
+    if (!FAdapters)
+        return;
+    FAdapters->Refresh();
+    FillAdapters();
+    if (FProfile && FProfile->Adapter())
+        SelectAdapter(FProfile->Adapter());
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The frame that draws one profile row in one of the three row looks, and carries the
+// selected row's command buttons.
+#include "uComponentLayer.h"
+
+class TIpProfile;
+class TItemPanel;
+class TOvImage;
+
+enum TItemState { iisNormal, iisHot, iisSelected };
+
+class TIpProfileItem : public TFrame {
+    Q_OBJECT
+
+public:
+    explicit TIpProfileItem(QWidget* AParent = nullptr, const QString& AName = {});
+
+    TItemState State() const { return FState; }
+    void SetState(TItemState AValue);
+    TIpProfile* Profile() const { return FProfile; }
+    // Shows the profile: name, address line, in-force look, "applying..." marker, and whether
+    // it can be deleted. Re-reads the adapter's state.
+    void SetProfile(TIpProfile* AValue);
+    bool CanSwitch() const { return FCanSwitch; }
+    void SetCanSwitch(bool AValue);
+
+    TNotifyEvent OnDelete;
+    TNotifyEvent OnEdit;
+
+    TItemPanel* ipMain;
+    TOvImage* iIcon;
+    TLabel* lbName;
+    TLabel* lbParams;
+    TLabel* lbStatus;
+    TToolBar* CommandBar;
+    TToolButton* tbSwitch;
+    TToolButton* ToolButton3;
+    TToolButton* tbEdit;
+    TToolButton* tbDelete;
+    TActionList* ActionList;
+    TAction* aSwitch;
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    void aSwitchExecute();
+    void ipMainDblClick();
+    void BindImages();
+
+    TItemState FState = iisNormal;
+    TIpProfile* FProfile = nullptr; // not owned
+    bool FCanSwitch = false;
+};
+
+// The address line of a row: "Automatic IP (DHCP)" or "address / mask", then the adapter's
+// name after "  -  " when the profile has an adapter with a name.
+QString ProfileAddressLine(const TIpProfile& AProfile);

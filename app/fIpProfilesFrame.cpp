@@ -1,0 +1,134 @@
+#include "fIpProfilesFrame.h"
+
+#include "uIpProfiles.h"
+#include "uModuleManager.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
+    : TBaseFrame(AParent, AName) {
+    SetTitle(QStringLiteral("IP Profiles"));
+    resize(479, 340);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 0, 16, 16);
+    layout->setSpacing(0);
+
+    paRights = new TPanel(this, QStringLiteral("paRights"));
+    paRights->SetColor(ColorOf(15790320));
+    auto* rights = new QHBoxLayout(paRights);
+    rights->setContentsMargins(10, 6, 10, 6);
+    auto* texts = new QVBoxLayout;
+    lbAdmRightsTitle = new TLabel(paRights, QStringLiteral("lbAdmRightsTitle"),
+                                  QStringLiteral("Administrative rights are required"));
+    QFont titleFont(QStringLiteral("Tahoma"));
+    titleFont.setPixelSize(15);
+    lbAdmRightsTitle->setFont(titleFont);
+    lbAdmRightsTitle->setStyleSheet(QStringLiteral("color: %1").arg(ColorOf(21503).name()));
+    lbAdmRightsText = new TLabel(paRights, QStringLiteral("lbAdmRightsText"),
+                                 QStringLiteral("for switching adapters IP settings"));
+    texts->addWidget(lbAdmRightsTitle);
+    texts->addWidget(lbAdmRightsText);
+    rights->addLayout(texts, 1);
+    buRestart = new TButton(paRights, QStringLiteral("buRestart"), QStringLiteral("Restart"));
+    buRestart->SetElevationRequired(true);
+    buRestart->OnClick = [this](auto*) {
+        if (FControllerLink)
+            FControllerLink->Get()->Restart();
+    };
+    rights->addWidget(buRestart, 0, Qt::AlignRight | Qt::AlignVCenter);
+    paRights->hide();
+    layout->addWidget(paRights);
+
+    ilToolbar = new TImageList(this, QStringLiteral("ilToolbar"), 16, 16);
+    ilToolbar->AddResource(QStringLiteral("plus"));
+    ilToolbar->AddResource(QStringLiteral("add_16x16"));
+    tbToolbar = new TToolBar(this, QStringLiteral("tbToolbar"));
+    tbToolbar->SetImages(ilToolbar);
+    tbToolbar->SetShowCaptions(true);
+    tbToolbar->SetButtonWidth(91);
+    tbToolbar->SetButtonHeight(30);
+    buAdd = new TToolButton(tbToolbar, QStringLiteral("buAdd"), QStringLiteral("Add profile"), 0);
+    buAdd->OnClick = [this](auto*) {
+        if (FControllerLink)
+            FControllerLink->Get()->AddProfile();
+    };
+    layout->addWidget(tbToolbar);
+
+    clProfiles = new TOvComplexList(this, QStringLiteral("clProfiles"));
+    clProfiles->setAutoFillBackground(true);
+    clProfiles->OnGetEditor = [this](auto, TComplexItem* AItem, TComplexListItemState AState) {
+        return clProfilesGetEditor(AItem, AState);
+    };
+    clProfiles->OnGetItemHeight = [](auto, TComplexItem*, TComplexListItemState) { return 40; };
+    layout->addWidget(clProfiles, 1);
+
+    static constexpr TItemState States[] = {iisNormal, iisHot, iisSelected};
+    for (int state : {isNormal, isHot, isSelected}) {
+        FItems[state] = std::make_unique<TIpProfileItem>();
+        FItems[state]->SetState(States[state]);
+    }
+    FItems[isSelected]->OnDelete = [this](auto*) { DeleteRow(); };
+    FItems[isSelected]->OnEdit = [this](auto*) {
+        if (FControllerLink)
+            FControllerLink->Get()->EditProfile();
+    };
+    Loaded();
+}
+
+TIpProfilesFrame::~TIpProfilesFrame() {
+    // The list may still hold the live row frame; take it away before the row frames go.
+    clProfiles->Clear();
+    for (auto& item : FItems)
+        item.reset();
+}
+
+void TIpProfilesFrame::SwitchOn() {
+    CheckAdmin();
+    FillProfiles();
+}
+
+void TIpProfilesFrame::CheckAdmin() {
+    FIsAdmin = gSystemUtils->IsAdmin();
+    if (!FIsAdmin)
+        paRights->show();
+}
+
+void TIpProfilesFrame::SetProfiles(TIpProfiles* AValue) {
+    FProfiles = AValue;
+    if (!FProfiles)
+        return;
+    // A synchronous repaint: "applying..." must be on screen before the commands run.
+    const auto repaint = [this](auto*) { clProfiles->Repaint(); };
+    FProfiles->SetOnStartWork(repaint);
+    FProfiles->SetOnEndWork(repaint);
+}
+
+void TIpProfilesFrame::FillProfiles() {
+    clProfiles->Clear();
+    if (!FProfiles)
+        return;
+    for (int i = 0; i < FProfiles->Count(); ++i)
+        clProfiles->Add(FProfiles->Items(i));
+}
+
+TIpProfile* TIpProfilesFrame::CurrentProfile() const {
+    if (clProfiles->ItemIndex() < 0)
+        return nullptr;
+    return static_cast<TIpProfile*>(clProfiles->Selected()->Data());
+}
+
+QWidget* TIpProfilesFrame::clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState) {
+    TIpProfileItem* item = FItems[AState].get();
+    item->SetProfile(static_cast<TIpProfile*>(AItem->Data()));
+    item->SetCanSwitch(FIsAdmin);
+    return item;
+}
+
+void TIpProfilesFrame::DeleteRow() {
+    if (MessageDlg(QStringLiteral("Delete IP profile?"), TMsgDlgType::Confirmation,
+                   QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return;
+    if (FControllerLink)
+        FControllerLink->Get()->DeleteProfile();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The Profiles page: one row per profile, Add, and on the selected row Switch, Edit and Delete;
+// without administrative rights, a panel that offers to restart elevated.
+#include "fIpProfileItem.h"
+#include "iBrenvo.h"
+#include "uBaseFrame.h"
+
+#include "ComplexList.h"
+
+#include <array>
+#include <memory>
+
+class TIpProfilesFrame : public TBaseFrame, public IIpProfilesV {
+    Q_OBJECT
+
+public:
+    explicit TIpProfilesFrame(QWidget* AParent = nullptr,
+                              const QString& AName = QStringLiteral("IpProfilesFrame"));
+    ~TIpProfilesFrame() override;
+
+    // The page answers BaseC itself: it has none.
+    IBaseC* BaseC() const override { return nullptr; }
+    void SetBaseC(IBaseC*) override {}
+    int ImageIndex() const override { return 9; }
+    void SwitchOn() override;
+
+    void FillProfiles() override;
+    TIpProfiles* Profiles() const override { return FProfiles; }
+    void SetProfiles(TIpProfiles* AValue) override;
+    TIpProfile* CurrentProfile() const override;
+
+    const IIpProfilesCLink& ControllerLink() const { return FControllerLink; }
+    void SetControllerLink(IIpProfilesCLink AValue) { FControllerLink = std::move(AValue); }
+
+    // Asks for administrative rights and shows the rights panel when there are none.
+    void CheckAdmin();
+    bool IsAdmin() const { return FIsAdmin; }
+    // The row frame of a state (the selected one carries the live buttons).
+    TIpProfileItem* Item(TComplexListItemState AState) const { return FItems[AState].get(); }
+
+    TPanel* paRights;
+    TLabel* lbAdmRightsTitle;
+    TLabel* lbAdmRightsText;
+    TButton* buRestart;
+    TToolBar* tbToolbar;
+    TToolButton* buAdd;
+    TOvComplexList* clProfiles;
+    TImageList* ilToolbar;
+
+private:
+    QWidget* clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState);
+    void DeleteRow();
+
+    bool FIsAdmin = false;
+    TIpProfiles* FProfiles = nullptr; // not owned
+    IIpProfilesCLink FControllerLink;
+    std::array<std::unique_ptr<TIpProfileItem>, 3> FItems;
+};

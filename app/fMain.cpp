@@ -1,0 +1,204 @@
+#include "fMain.h"
+
+#include "fIpProfilesFrame.h"
+#include "uBrenvo.Strings.h"
+#include "uIpProfiles.h"
+#include "uModuleManager.h"
+#include "uProfileSwitch.h"
+#include "uSettings.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+TMain* gMain = nullptr;
+
+constexpr int TrayRetryInterval = 500; // milliseconds
+constexpr int TrayRetryAttempts = 20;  // ten seconds in all
+
+} // namespace
+
+TMain* MainForm() {
+    return gMain;
+}
+
+bool HasMinimizedSwitch(const QStringList& AArguments) {
+    for (const QString& argument : AArguments)
+        if ((argument.startsWith(u'/') || argument.startsWith(u'-')) &&
+            argument.mid(1).compare(QLatin1String("minimized"), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
+    SetCaption(QStringLiteral("Ovalith Zentrio"));
+    setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
+    resize(584, 423);
+    setMinimumSize(580, 370);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    setFont(tahoma);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    TabControl = new TOvTabControl(this, QStringLiteral("TabControl"));
+    TabControl->setFixedHeight(35);
+    tabProfiles = new TOvTab(TabControl, QStringLiteral("tabProfiles"));
+    tabProfiles->SetCaption(QStringLiteral("Profiles"));
+    tabProfiles->SetWidth(84);
+    tabProfiles->SetActive(true);
+    TabControl->OnTabActivate = [this](TOvTab* ATab) { TabControlTabActivate(ATab); };
+    layout->addWidget(TabControl);
+    paMain = new TPanel(this, QStringLiteral("paMain"));
+    new QVBoxLayout(paMain);
+    paMain->layout()->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(paMain, 1);
+
+    ActionList = new TActionList(this, QStringLiteral("ActionList"));
+    acToggleVisibility = ActionList->Add(QStringLiteral("acToggleVisibility"));
+    acToggleVisibility->OnExecute = [this](auto*) { acToggleVisibilityExecute(); };
+    acToggleVisibility->OnUpdate = [this](auto*) { acToggleVisibilityUpdate(); };
+    acExit = ActionList->Add(QStringLiteral("acExit"), QStringLiteral("Exit"));
+    acExit->OnExecute = [this](auto*) { acExitExecute(); };
+
+    pmTrayMenu = new TPopupMenu(this, QStringLiteral("pmTrayMenu"));
+    pmTrayMenu->OnPopup = [this](auto*) { pmTrayMenuPopup(); };
+    miShowHide = pmTrayMenu->Add(new TMenuItem(this, QStringLiteral("miShowHide")));
+    miShowHide->SetAction(acToggleVisibility);
+    pmTrayMenu->SetDefaultItem(miShowHide);
+    miSwitch =
+        pmTrayMenu->Add(new TMenuItem(this, QStringLiteral("miSwitch"), QStringLiteral("Switch")));
+    N1 = pmTrayMenu->Add(new TMenuItem(this, QStringLiteral("N1"), QStringLiteral("-")));
+    miExit = pmTrayMenu->Add(new TMenuItem(this, QStringLiteral("miExit")));
+    miExit->SetAction(acExit);
+    acToggleVisibilityUpdate();
+
+    TrayIcon = new TTrayIcon(this, QStringLiteral("TrayIcon"));
+    TrayIcon->SetHint(QStringLiteral("Ovalith Zentrio"));
+    TrayIcon->setIcon(windowIcon());
+    TrayIcon->SetPopupMenu(pmTrayMenu);
+    TrayIcon->OnClick = [this](auto*) { acToggleVisibilityExecute(); };
+    tmTrayRetry = new TTimer(this, QStringLiteral("tmTrayRetry"), TrayRetryInterval);
+    tmTrayRetry->SetEnabled(false);
+    tmTrayRetry->SetOnTimer([this](auto*) {
+        if (TryShowTray() || ++FTrayAttempts >= TrayRetryAttempts)
+            tmTrayRetry->SetEnabled(false);
+    });
+
+    FIpProfilesFrame = new TIpProfilesFrame(this);
+    HostPage(FIpProfilesFrame);
+    SetActiveFrame(FIpProfilesFrame);
+
+    OnCreate = [this](auto*) { FormCreate(); };
+    OnClose = [this](auto*, TCloseAction& AAction) { FormClose(AAction); };
+    Loaded();
+    gMain = this;
+}
+
+TMain::~TMain() {
+    if (gMain == this)
+        gMain = nullptr;
+}
+
+void TMain::FormCreate() {
+    FIpProfilesFrame->CheckAdmin();
+}
+
+void TMain::HostPage(TFrame* APage) {
+    APage->hide();
+    APage->setParent(paMain);
+    paMain->layout()->addWidget(APage);
+}
+
+void TMain::SetActiveFrame(TFrame* AValue) {
+    if (AValue == FActiveFrame)
+        return;
+    if (FActiveFrame)
+        FActiveFrame->hide();
+    FActiveFrame = AValue;
+    if (FActiveFrame)
+        FActiveFrame->show();
+}
+
+void TMain::TabControlTabActivate(TOvTab* ATab) {
+    if (ATab == tabProfiles)
+        SetActiveFrame(FIpProfilesFrame);
+}
+
+bool TMain::TryShowTray() {
+    if (!FTrayReady && QSystemTrayIcon::isSystemTrayAvailable()) {
+        TrayIcon->show();
+        FTrayReady = true;
+    }
+    return FTrayReady;
+}
+
+void TMain::StartTrayRetry() {
+    FTrayAttempts = 0;
+    if (!TryShowTray())
+        tmTrayRetry->SetEnabled(true);
+}
+
+void TMain::BringUp() {
+    if (TApplication* application = Application())
+        application->BringToFront(this);
+    else
+        show();
+}
+
+void TMain::acToggleVisibilityExecute() {
+    if (isVisible() && !isMinimized() && FTrayReady)
+        hide();
+    else if (isVisible() && !isMinimized())
+        showMinimized(); // no notification area to come back from
+    else
+        BringUp();
+}
+
+void TMain::acToggleVisibilityUpdate() {
+    acToggleVisibility->SetCaption(isVisible() ? BrenvoStrings().Hide() : BrenvoStrings().Show());
+}
+
+void TMain::acExitExecute() {
+    if (TApplication* application = Application())
+        application->Terminate();
+    else
+        QCoreApplication::quit();
+}
+
+void TMain::pmTrayMenuPopup() {
+    const bool admin = gSystemUtils->IsAdmin();
+    miSwitch->Clear();
+    TIpProfiles* profiles = FIpProfilesFrame ? FIpProfilesFrame->Profiles() : nullptr;
+    if (!profiles)
+        return;
+    for (int i = 0; i < profiles->Count(); ++i) {
+        auto* item = new TMenuItem(miSwitch, {}, profiles->Items(i)->Name());
+        item->setEnabled(admin);
+        item->OnClick = [this](TObject* ASender) { SwitchItemClick(ASender); };
+        miSwitch->Add(item);
+    }
+}
+
+void TMain::SwitchItemClick(TObject* ASender) {
+    if (!gSystemUtils->IsAdmin())
+        return;
+    auto* item = dynamic_cast<TMenuItem*>(ASender);
+    TIpProfiles* profiles = FIpProfilesFrame->Profiles();
+    const int index = item ? item->MenuIndex() : -1;
+    if (profiles && index >= 0 && index < profiles->Count())
+        SwitchProfile(*profiles->Items(index));
+}
+
+void TMain::FormClose(TCloseAction& AAction) {
+    if (!IpSettings()->StayRunning())
+        return; // the main window closes and the program ends
+    hide();
+    // Never hide the only window with no way back: without a tray it is minimized instead.
+    AAction = FTrayReady ? TCloseAction::caNone : TCloseAction::caMinimize;
+}

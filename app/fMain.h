@@ -1,0 +1,69 @@
+#pragma once
+// The main window: the tab strip with the pages, the notification-area icon with its menu,
+// and what closing the window does.
+#include "uComponentLayer.h"
+
+#include "OvTabControl.h"
+
+class TIpProfilesFrame;
+
+class TMain : public TForm {
+    Q_OBJECT
+
+public:
+    explicit TMain(QWidget* AParent = nullptr);
+    ~TMain() override;
+
+    TIpProfilesFrame* IpProfilesFrame() const { return FIpProfilesFrame; }
+    TFrame* ActiveFrame() const { return FActiveFrame; }
+    // Hides the page shown until now and shows AValue; the page shown already stays as it is.
+    void SetActiveFrame(TFrame* AValue);
+    // Places a page in the content panel, hidden, filling it.
+    void HostPage(TFrame* APage);
+
+    // Whether a notification area holds the icon; until one does, the window is never hidden.
+    bool HasTray() const { return FTrayReady; }
+    // Tries to show the tray icon now; true once it is shown.
+    bool TryShowTray();
+    // Retries TryShowTray for a few seconds (the notification area may appear after log-in).
+    void StartTrayRetry();
+
+    // Brings the window up in front of the others (tray, second start).
+    void BringUp();
+
+    TOvTabControl* TabControl;
+    TOvTab* tabProfiles;
+    TPanel* paMain;
+    TPopupMenu* pmTrayMenu;
+    TMenuItem* miShowHide;
+    TMenuItem* miSwitch;
+    TMenuItem* N1;
+    TMenuItem* miExit;
+    TTrayIcon* TrayIcon;
+    TActionList* ActionList;
+    TAction* acToggleVisibility;
+    TAction* acExit;
+    TTimer* tmTrayRetry;
+
+private:
+    void FormCreate();
+    void FormClose(TCloseAction& AAction);
+    void TabControlTabActivate(TOvTab* ATab);
+    void acToggleVisibilityExecute();
+    void acToggleVisibilityUpdate();
+    void acExitExecute();
+    void pmTrayMenuPopup();
+    void SwitchItemClick(TObject* ASender);
+
+    TIpProfilesFrame* FIpProfilesFrame;
+    TFrame* FActiveFrame = nullptr; // one of the hosted pages
+    bool FTrayReady = false;
+    int FTrayAttempts = 0;
+};
+
+// The program's main window while it exists, or none.
+TMain* MainForm();
+
+// Whether the command line holds the switch "minimized", introduced by "/" or "-", in any
+// letter case. AArguments excludes the program's own name.
+bool HasMinimizedSwitch(const QStringList& AArguments);

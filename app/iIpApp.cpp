@@ -1,0 +1,13 @@
+#include "iIpApp.h"
+
+#include "uIpProfiles.h"
+
+void TIpApp::LoadSettings() {
+    Store()->LoadAdapters();
+    Store()->LoadProfiles();
+}
+
+void TIpApp::SaveSettings() {
+    Store()->SaveAdapters();
+    Store()->SaveProfiles();
+}

@@ -1,0 +1,147 @@
+#include "uStartup.h"
+
+#include "Localizer.Localizer.h"
+#include "fMain.h"
+#include "iIpApp.Impl.h"
+#include "uBrenvo.Images.h"
+#include "uBrenvo.Strings.h"
+#include "uElevation.h"
+#include "uLocalizerUtils.h"
+#include "uModuleManager.h"
+#include "uSettings.h"
+#include "uSingleInstance.h"
+#include "uTermination.h"
+
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+TSingleInstance* gInstance = nullptr;
+
+// Start-up step 7: the saved language; any failure leaves the built-in texts.
+void ApplySavedLanguage() {
+    const QString lang = IpSettings()->Lang();
+    if (lang.isEmpty())
+        return;
+    try {
+        TLocalizer* localizer = LocalizerInstance();
+        localizer->LoadLocale(lang, false);
+        localizer->LocalizeStrings(&BrenvoStrings());
+        localizer->Notify();
+    } catch (...) {
+    }
+}
+
+// Once the window exists: a settings file that could not be read is announced once.
+void AnnounceDamagedSettings() {
+    TIpSettings* settings = IpSettings();
+    const QString message = DamagedSettingsMessage(
+        settings->FileName(), settings->DamagedFileName(), settings->LoadError());
+    if (!message.isEmpty())
+        QTimer::singleShot(
+            0, [message] { MessageDlg(message, TMsgDlgType::Warning, QMessageBox::Ok); });
+}
+
+void Terminate() {
+    if (TApplication* application = Application())
+        application->Terminate();
+}
+
+void ReportToConsole(const QString& AText) {
+    std::fprintf(stderr, "Zentrio: %s\n", qPrintable(AText));
+}
+
+} // namespace
+
+QString DamagedSettingsMessage(const QString& AFileName, const QString& AKeptAs,
+                               const QString& AError) {
+    if (AError.isEmpty())
+        return {};
+    const QString kept =
+        AKeptAs.isEmpty()
+            ? QStringLiteral("The file was left as it is and will not be overwritten.")
+            : QStringLiteral("The file was kept as \"%1\".").arg(AKeptAs);
+    return QStringLiteral("The settings file \"%1\" could not be read:\r\n%2\r\n%3\r\n"
+                          "Zentrio starts with default settings.")
+        .arg(AFileName, AError, kept);
+}
+
+void ReleaseInstanceClaim() {
+    if (gInstance)
+        gInstance->Release();
+}
+
+int RunZentrio(int argc, char** argv) {
+    // An elevated restart first takes the user's folders and file identity.
+    AdoptUserEnvironment(argc, argv);
+    TApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("Zentrio"));
+    application.setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
+
+    TSingleInstance instance;
+    if (!instance.Claim())
+        return 0; // the running instance has been asked to come to the front
+    gInstance = &instance;
+    TTermination termination(Terminate);
+
+    std::unique_ptr<TMain> main;
+    std::unique_ptr<TdmImages> images;
+    IIpProfilesOwner profilesOwner;
+    int exitCode = 0;
+    try {
+        // 1. Modules: the shared utilities, the settings document, the application object.
+        ModuleManagerStartup();
+        InitializeIpSettings();
+        CreateIpApp();
+        // 2. The localizer scans the "Lang" folder beside the program.
+        CreateLocalizerInstance();
+        // 3. and 4. The windows: the main window, then the image module of the rows.
+        main = std::make_unique<TMain>();
+        application.SetMainForm(main.get());
+        images = std::make_unique<TdmImages>();
+        // 5. "minimized": only the tray icon, or a minimized window while there is no tray.
+        main->StartTrayRetry();
+        if (HasMinimizedSwitch(application.arguments().mid(1))) {
+            if (!main->HasTray())
+                main->showMinimized();
+            application.SetShowMainForm(false);
+        }
+        // 6. The Profiles page gets its controller.
+        profilesOwner = IpApp()->RunProfiles();
+        // 7. The saved language.
+        ApplySavedLanguage();
+        AnnounceDamagedSettings();
+        instance.OnActivateRequest = [&main] {
+            if (main)
+                main->BringUp();
+        };
+        // 8. The message loop.
+        exitCode = application.Run();
+    } catch (...) {
+        ShowException(std::current_exception());
+        exitCode = 1;
+    }
+
+    // Shut-down: the localizer first, then the modules in reverse order, the windows last.
+    FreeLocalizerInstance();
+    profilesOwner.reset();
+    FreeIpApp();
+    FreeLocalsMenu();
+    try {
+        FinalizeIpSettings();
+    } catch (const Exception& error) {
+        // No box here: the program may be ending with the session.
+        ReportToConsole(error.Message());
+        exitCode = exitCode ? exitCode : 1;
+    }
+    ModuleManagerShutdown();
+    FreeBrenvoStrings();
+    application.SetMainForm(nullptr);
+    images.reset();
+    main.reset();
+    instance.Release();
+    gInstance = nullptr;
+    return exitCode;
+}

@@ -1,0 +1,174 @@
+// The Profiles page: rows, Add, Edit, Delete and Switch with the message boxes and the modal
+// editor answered by the test, and the rights panel with Restart.
+#include "AppTestKit.h"
+
+#include "cIpProfiles.h"
+#include "uBrenvo.Strings.h"
+#include "uElevation.h"
+#include "uMessageBox.h"
+
+#include <QTest>
+
+namespace {
+
+class Page_ : public AppFixture {
+protected:
+    // Selects row AIndex and lets the list place its live row frame, as its paint does.
+    TIpProfileItem* SelectRow(int AIndex) {
+        Page().clProfiles->SetItemIndex(AIndex);
+        TComplexItem* item = Page().clProfiles->Items(AIndex);
+        return static_cast<TIpProfileItem*>(
+            Page().clProfiles->OnGetEditor(Page().clProfiles, item, isSelected));
+    }
+    // Answers the next modal editor: fills it with AFill, then closes it with AResult.
+    void AnswerEditor(std::function<void(TIpProfileEditor&)> AFill, int AResult) {
+        SetModalHandler([this, AFill, AResult](TForm& AForm) {
+            ++FEditorRuns;
+            auto& editor = dynamic_cast<TIpProfileEditor&>(AForm);
+            if (AFill)
+                AFill(editor);
+            return AResult;
+        });
+    }
+    int FEditorRuns = 0;
+};
+
+TEST_F(Page_, AddingAProfileAppendsItWithANewGuidAndSavesTheDocument) {
+    AnswerEditor(
+        [](TIpProfileEditor& AEditor) {
+            AEditor.edName->setText("Lab");
+            AEditor.cbAdapter->SetItemIndex(1);
+            AEditor.chAutoIP->setChecked(true);
+            AEditor.chAutoDNS->setChecked(true);
+            EXPECT_TRUE(AEditor.buOk->isEnabled());
+        },
+        QDialog::Accepted);
+    Page().buAdd->click();
+    EXPECT_EQ(FEditorRuns, 1);
+    EXPECT_EQ(ProfileNames(), QStringList({"Office", "Home", "Lab"}));
+    EXPECT_EQ(DocumentNames(), ProfileNames());
+    EXPECT_EQ(Model().Items(2)->Guid().size(), 38);
+    EXPECT_EQ(Model().Items(2)->AdapterGUID(), kEth1);
+    EXPECT_EQ(Page().clProfiles->Count(), 3);
+}
+
+TEST_F(Page_, CancellingTheEditorChangesNothingAndSavesNothing) {
+    Model().Items(0)->SetName("Unsaved");
+    AnswerEditor([](TIpProfileEditor& AEditor) { AEditor.edName->setText("Lab"); },
+                 QDialog::Rejected);
+    Page().buAdd->click();
+    SelectRow(1)->tbEdit->click();
+    EXPECT_EQ(FEditorRuns, 2);
+    EXPECT_EQ(ProfileNames(), QStringList({"Unsaved", "Home"}));
+    EXPECT_EQ(DocumentNames(), QStringList({"Office", "Home"}));
+}
+
+TEST_F(Page_, EditingChangesTheSelectedProfileAndSavesTheDocument) {
+    AnswerEditor(
+        [](TIpProfileEditor& AEditor) {
+            EXPECT_EQ(AEditor.edName->text(), "Home");
+            AEditor.edName->setText("Home 2");
+        },
+        QDialog::Accepted);
+    SelectRow(1)->tbEdit->click();
+    EXPECT_EQ(ProfileNames(), QStringList({"Office", "Home 2"}));
+    EXPECT_EQ(DocumentNames(), ProfileNames());
+    EXPECT_EQ(Page().clProfiles->ItemIndex(), -1); // rebuilt: the selection is gone
+}
+
+TEST_F(Page_, DeletingAsksFirstAndOnlyOkDeletes) {
+    TMessageBoxRecorder boxes(QMessageBox::Cancel);
+    TIpProfileItem* row = SelectRow(0);
+    ASSERT_TRUE(row->tbDelete->isEnabled());
+    row->tbDelete->click();
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text, "Delete IP profile?");
+    EXPECT_EQ(boxes.Requests()[0].Type, TMsgDlgType::Confirmation);
+    EXPECT_EQ(ProfileNames(), QStringList({"Office", "Home"}));
+
+    boxes.SetAnswer(QMessageBox::Ok);
+    SelectRow(0)->tbDelete->click();
+    EXPECT_EQ(ProfileNames(), QStringList({"Home"}));
+    EXPECT_EQ(DocumentNames(), QStringList({"Home"}));
+    EXPECT_EQ(Page().clProfiles->Count(), 1);
+}
+
+TEST_F(Page_, RowsShowTheAddressLineAndOfferDeleteOnlyForAGuidAndAnAdapter) {
+    TIpProfileItem* row = SelectRow(0);
+    EXPECT_EQ(row->lbName->Caption(), "Office");
+    EXPECT_EQ(row->lbParams->Caption(), "192.0.2.10 / 255.255.255.0  -  eth-a");
+    EXPECT_TRUE(row->tbDelete->isEnabled());
+    row = SelectRow(1);
+    EXPECT_EQ(row->lbParams->Caption(), "Automatic IP (DHCP)  -  eth-b");
+
+    Model().Items(0)->SetAdapter(nullptr); // its adapter has vanished
+    row = SelectRow(0);
+    EXPECT_EQ(row->lbParams->Caption(), "192.0.2.10 / 255.255.255.0");
+    EXPECT_FALSE(row->tbDelete->isEnabled());
+    Model().Items(1)->SetGuid({});
+    EXPECT_FALSE(SelectRow(1)->tbDelete->isEnabled());
+}
+
+TEST_F(Page_, AFailedSwitchShowsTheWarningWithTheToolsMessageAndClearsApplying) {
+    TMessageBoxRecorder boxes;
+    FNetsh.Answer(1, "The interface is not there.");
+    TIpProfileItem* row = SelectRow(0);
+    ASSERT_TRUE(row->aSwitch->isEnabled());
+    row->aSwitch->Execute();
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Type, TMsgDlgType::Warning);
+    EXPECT_TRUE(boxes.Requests()[0].Text.startsWith(BrenvoStrings().IncorrectIPProfile() + "\r\n"));
+    EXPECT_TRUE(boxes.Requests()[0].Text.contains("The interface is not there."));
+    EXPECT_FALSE(Model().Items(0)->Applying());
+    EXPECT_FALSE(SelectRow(0)->lbStatus->isVisibleTo(row));
+}
+
+TEST_F(Page_, TheRowIsRepaintedAsApplyingWhileTheCommandsRun) {
+    QList<bool> applyingSeen;
+    const TOnGetEditor original = Page().clProfiles->OnGetEditor;
+    Page().clProfiles->OnGetEditor = [&](auto ASender, TComplexItem* AItem, auto AState) {
+        QWidget* editor = original(ASender, AItem, AState);
+        applyingSeen << static_cast<TIpProfileItem*>(editor)->lbStatus->isVisibleTo(editor);
+        return editor;
+    };
+    FMain->show();
+    QCoreApplication::processEvents();
+    applyingSeen.clear();
+    SelectRow(0)->aSwitch->Execute();
+    EXPECT_FALSE(FNetsh.Runs().isEmpty());
+    EXPECT_TRUE(applyingSeen.contains(true)) << "no repaint showed \"applying...\"";
+    EXPECT_FALSE(applyingSeen.isEmpty() || applyingSeen.last());
+}
+
+TEST_F(Page_, DoubleClickSwitchesOnlyWithAdministrativeRights) {
+    TMessageBoxRecorder boxes;
+    SetAdmin(false);
+    Page().CheckAdmin();
+    QTest::mouseDClick(SelectRow(0)->lbName, Qt::LeftButton);
+    EXPECT_TRUE(FNetsh.Runs().isEmpty());
+    SetAdmin(true);
+    Page().CheckAdmin();
+    QTest::mouseDClick(SelectRow(0)->lbName, Qt::LeftButton);
+    EXPECT_FALSE(FNetsh.Runs().isEmpty());
+    EXPECT_TRUE(boxes.Requests().isEmpty());
+}
+
+TEST_F(Page_, WithoutRightsThePanelOffersARestartThatSavesAndEnds) {
+    SetAdmin(false);
+    Page().CheckAdmin();
+    EXPECT_TRUE(Page().paRights->isVisibleTo(&Page()));
+    EXPECT_FALSE(SelectRow(0)->aSwitch->isEnabled());
+
+    QStringList started;
+    const TElevatedStarter previous =
+        SetElevatedStarter([&](const QString& AProgram) { return started << AProgram, true; });
+    Page().buRestart->click();
+    SetElevatedStarter(previous);
+    EXPECT_EQ(started, QStringList({QCoreApplication::applicationFilePath()}));
+    EXPECT_FALSE(IpSettings()->AutoSave());
+    EXPECT_TRUE(QFile::exists(IpSettings()->FileName()));
+    EXPECT_TRUE(TestApp().Terminated());
+    QFile::remove(IpSettings()->FileName());
+}
+
+} // namespace
