@@ -331,8 +331,12 @@ void TCustomComplexList::ScrollHandler(TEventSender ASender) {
     const int delta = oldTop - FTopPos;
     if (delta != 0) {
         scroll(0, delta, ClientRect());
-        if (FSelectEditor && FSelectEditor->parentWidget() == this)
+        if (FSelectEditor && FSelectEditor->parentWidget() == this) {
+            // The scroll moved the editor's pixels but not the editor, so moving it copies
+            // what now lies under it: it is painted afresh at its new place.
             FSelectEditor->move(FSelectEditor->x(), FSelectEditor->y() + delta);
+            update(FSelectEditor->geometry());
+        }
     }
     if (OnScrollList)
         OnScrollList(ASender);
@@ -419,8 +423,7 @@ void TCustomComplexList::Paint(QPainter& ACanvas, const QRect& AClipRect) {
         if (!editor)
             continue;
         if (state != isSelected) {
-            editor->resize(rect.size());
-            editor->render(&ACanvas, rect.topLeft());
+            RenderEditor(ACanvas, editor, rect);
             continue;
         }
         if (FSelectEditor && FSelectEditor != editor)
@@ -438,6 +441,24 @@ void TCustomComplexList::Paint(QPainter& ACanvas, const QRect& AClipRect) {
             editor->show();
     }
     UpdateScrollRange();
+}
+
+void TCustomComplexList::RenderEditor(QPainter& ACanvas, QWidget* AEditor, const QRect& ARect) {
+    // Through an image of our own: rendering a widget straight onto a painter that is itself
+    // redirected to a window's backing store places it wrongly.
+    AEditor->resize(ARect.size());
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(ARect.size()) * ratio).toSize();
+    if (FRowImage.size() != pixels) {
+        FRowImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        FRowImage.setDevicePixelRatio(ratio);
+    }
+    FRowImage.fill(Qt::transparent);
+    {
+        QPainter painter(&FRowImage);
+        AEditor->render(&painter);
+    }
+    ACanvas.drawImage(ARect.topLeft(), FRowImage);
 }
 
 bool TCustomComplexList::eventFilter(QObject* AWatched, QEvent* AEvent) {

@@ -5,6 +5,7 @@
 // so only the selected row takes input. Three editors serve any number of rows.
 #include "uCustomControl.h"
 
+#include <QImage>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -190,6 +191,7 @@ private:
     void SetHotItem(int AIndex);
     void MoveItem(TComplexItem* AItem, int AIndex);
     bool IsVisible(const QRect& ARect) const;
+    void RenderEditor(QPainter& ACanvas, QWidget* AEditor, const QRect& ARect);
 
     int FTopPos = 0;
     int FTopItem = 0;
@@ -204,6 +206,7 @@ private:
     std::unique_ptr<TControlScrollBar> FVScrollBar;
     int FUpdateCount = 0;
     int FWheelRest = 0; // wheel turn not yet a whole step
+    QImage FRowImage;   // reused to render normal and hot rows from their editors
 };
 
 class TOvComplexList : public TCustomComplexList {

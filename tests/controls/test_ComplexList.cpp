@@ -4,6 +4,7 @@
 #include "ControlsTestKit.h"
 
 #include <QPointer>
+#include <QScreen>
 #include <QScrollBar>
 #include <QtTest/QTest>
 
@@ -249,6 +250,35 @@ TEST_F(ComplexListTest, ScrollingHidesAndShowsTheLiveEditor) {
     List.VScrollBar()->SetPos(30);
     EXPECT_TRUE(ColorNear(At(50, 0), Qt::blue, 0)); // row 1 spans -5 to 19
     EXPECT_TRUE(ColorNear(At(50, 20), Qt::red, 0));
+}
+
+TEST_F(ComplexListTest, OnScreenRowsStayInPlaceWhileScrolling) {
+    // What the window shows, not a fresh rendering: rows rendered onto the window and the
+    // pixels moved by scrolling must land where the rows are.
+    AddRows(10);
+    List.SetItemIndex(1);
+    QWidget window; // the list inside a window, away from its corner
+    window.resize(300, 200);
+    List.setParent(&window);
+    List.move(30, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    for (int pos : {10, 20, 30, 44, 20, 0}) {
+        SCOPED_TRACE(pos);
+        List.VScrollBar()->SetPos(pos);
+        QCoreApplication::processEvents();
+        const QImage shown =
+            window.screen()->grabWindow(window.winId(), 30, 40, 200, 100).toImage();
+        for (int y = 0; y < 100; y += 3) {
+            TComplexItem* item = List.ItemAt(QPoint(50, y));
+            const QColor expected = !item              ? QColor(Qt::white)
+                                    : item->Selected() ? QColor(Qt::blue)
+                                                       : QColor(Qt::red);
+            ASSERT_TRUE(ColorNear(shown.pixelColor(50, y), expected, 0)) << y;
+        }
+    }
+    List.setParent(nullptr);
 }
 
 TEST_F(ComplexListTest, RemovingMovingOrClearingUnderASelectionLeavesNoStaleEditor) {
