@@ -38,7 +38,7 @@ public:
     QString FormatMeters(std::int64_t AMeters) const override;
 
 private:
-    const TStringLocals FLocals;
+    const TStringLocals FLocals{};
 };
 
 namespace parvela {

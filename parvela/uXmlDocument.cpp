@@ -307,8 +307,10 @@ bool IsXmlName(QStringView AName) {
     bool first = true;
     for (qsizetype i = 0; i < AName.size(); ++i) {
         char32_t c = AName[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < AName.size() && AName[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(AName[i], AName[++i]);
+        if (QChar::isHighSurrogate(c) && i + 1 < AName.size() && AName[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(AName[i], AName[i + 1]);
+            ++i;
+        }
         if (!(first ? IsNameStartChar(c) : IsNameChar(c)))
             return false;
         first = false;

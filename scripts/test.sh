@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the regular build,
-# then the thread tests again under ThreadSanitizer.
+# Installs what is missing, builds everything and runs every test: the regular build, a short
+# fuzzing run of every file reader, then the thread tests again under ThreadSanitizer.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 BUILD_DIR=$root/build "$root/scripts/build.sh"
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
+
+# Every reader of the program's files fuzzed briefly (libFuzzer with AddressSanitizer), so the
+# next change to a reader is fuzzed too.
+BUILD_DIR=$root/build-fuzz "$root/scripts/build.sh" -DCMAKE_CXX_COMPILER=clang++ -DZENTRIO_FUZZ=ON \
+  --target all_fuzzers
+"$root/fuzz/run.sh" "$root/build-fuzz" 15
 
 BUILD_DIR=$root/build-tsan "$root/scripts/build.sh" -DZENTRIO_SANITIZE_THREAD=ON --target all_tests
 (cd "$root/build-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
