@@ -24,7 +24,8 @@ public:
     void Load();
     // Writes the settings to FileName through a temporary file renamed over the old one, so the
     // old file stays whole when writing fails. Raises EFileException when the file cannot be
-    // written, and when an unreadable file could not be moved aside and would be overwritten.
+    // written, and when an unreadable file could not be moved aside and would be overwritten;
+    // EXmlError, writing nothing, when the document would not read back.
     void Save();
 
     // Where the last Load moved an unreadable settings file; empty when it did not.

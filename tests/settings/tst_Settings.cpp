@@ -485,6 +485,25 @@ private:
     QString FName;
 };
 
+TEST_F(SettingsDocument, ADocumentThatWouldNotReadBackNeverReplacesTheFile) {
+    const QString file = FTemp.path() + QStringLiteral("/pinned.xml");
+    TPinnedSettings settings(file);
+    settings.Save();
+    const QByteArray good = ReadFile(file);
+    ASSERT_FALSE(good.isEmpty());
+    // A hook that adds what XML cannot carry: a bad element name, then a bad character.
+    for (const QString& name : {QStringLiteral("not a name"), QStringLiteral("Bad")}) {
+        settings.Serializer().SetObjectSerialized(
+            [&](TDXMLSerializer* ASender, QObject*, const QDomElement& AParent) {
+                QDomElement element = ASender->XMLDoc().createElement(name);
+                element.appendChild(ASender->XMLDoc().createTextNode(QStringLiteral("a\x01")));
+                QDomElement(AParent).appendChild(element);
+            });
+        EXPECT_THROW(settings.Save(), EXmlError) << name.toStdString();
+        EXPECT_EQ(ReadFile(file), good);
+    }
+}
+
 TEST_F(SettingsDocument, DamagedFileThatCannotBeMovedIsNeverOverwritten) {
     const QString pinned = QStringLiteral("/proc/version");
     const QByteArray before = ReadFile(pinned);
