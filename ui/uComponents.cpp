@@ -1,6 +1,7 @@
 #include "uComponents.h"
 
 #include <QMetaObject>
+#include <QSet>
 #include <algorithm>
 #include <atomic>
 
@@ -12,6 +13,26 @@ std::atomic<quint64> gCreationCounter{0};
 bool IsQtClass(const QMetaObject* AClass) {
     const char* name = AClass->className();
     return name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
+}
+
+// The nearest component among AObject and its ancestors that owns what is created inside it.
+TComponent* NearestOwner(QObject* AObject) {
+    for (QObject* object = AObject; object; object = object->parent()) {
+        TComponent* component = AsComponent(object);
+        if (component && component->OwnsChildren())
+            return component;
+    }
+    return nullptr;
+}
+
+// Whether AObject has a text translation would write: a published, writable, stored string
+// property that is not empty.
+bool HasText(const QObject* AObject) {
+    for (const QMetaProperty& property : PublishedProperties(AObject->metaObject()))
+        if (property.metaType().id() == QMetaType::QString && property.isWritable() &&
+            IsPropertyStored(AObject, property) && !property.read(AObject).toString().isEmpty())
+            return true;
+    return false;
 }
 
 void CollectOwned(const QObject* AParent, QList<QObject*>& AResult) {
@@ -28,16 +49,43 @@ void CollectOwned(const QObject* AParent, QList<QObject*>& AResult) {
 
 } // namespace
 
-TComponent::TComponent(QObject* ASelf) : FSelf(ASelf), FCreationOrder(++gCreationCounter) {}
+TComponent::TComponent(QObject* ASelf)
+    : FSelf(ASelf), FOwner(NearestOwner(ASelf->parent())), FCreationOrder(++gCreationCounter) {
+    if (FOwner)
+        FOwner->FComponents.append(this);
+}
 
-QObject* TComponent::Owner() const {
-    return OwnerOf(FSelf);
+TComponent::~TComponent() {
+    if (FOwner)
+        FOwner->FComponents.removeOne(this);
+    for (TComponent* component : std::as_const(FComponents))
+        component->FOwner = nullptr;
 }
 
 QList<QObject*> TComponent::Components() const {
-    if (!OwnsChildren())
-        return {};
-    return OwnedComponents(FSelf);
+    QList<QObject*> result;
+    for (TComponent* component : FComponents)
+        result.append(component->Self());
+    return result;
+}
+
+void TComponent::CheckNames() const {
+    QSet<QString> names;
+    for (TComponent* component : FComponents) {
+        const QString name = component->Name();
+        if (name.isEmpty()) {
+            if (HasText(component->Self()) || !component->FComponents.isEmpty())
+                throw EComponentError(
+                    QStringLiteral("A component of \"%1\" has text to translate but no name (%2)")
+                        .arg(ComponentPath(FSelf),
+                             QLatin1String(component->Self()->metaObject()->className())));
+            continue;
+        }
+        if (names.contains(name))
+            throw EComponentError(QStringLiteral("\"%1\" has two components named \"%2\"")
+                                      .arg(ComponentPath(FSelf), name));
+        names.insert(name);
+    }
 }
 
 bool TComponent::IsStored(const char*) const {
@@ -60,22 +108,23 @@ TComponent* AsComponent(const QObject* AObject) {
 }
 
 QObject* OwnerOf(const QObject* AObject) {
-    if (!AObject)
-        return nullptr;
-    for (QObject* parent = AObject->parent(); parent; parent = parent->parent()) {
-        TComponent* component = AsComponent(parent);
-        if (component && component->OwnsChildren())
-            return parent;
-    }
-    return nullptr;
+    const TComponent* component = AsComponent(AObject);
+    return component ? component->Owner() : nullptr;
+}
+
+QString ComponentPath(const QObject* AObject) {
+    QStringList names;
+    for (const QObject* object = AObject; object; object = OwnerOf(object))
+        names.prepend(object->objectName());
+    return names.join(u'.');
 }
 
 QList<QObject*> OwnedComponents(const QObject* AOwner) {
-    QList<QObject*> result;
     if (!AOwner)
-        return result;
-    if (TComponent* self = AsComponent(AOwner); self && !self->OwnsChildren())
-        return result;
+        return {};
+    if (const TComponent* self = AsComponent(AOwner))
+        return self->Components();
+    QList<QObject*> result;
     CollectOwned(AOwner, result);
     std::stable_sort(result.begin(), result.end(), [](QObject* ALeft, QObject* ARight) {
         return AsComponent(ALeft)->CreationOrder() < AsComponent(ARight)->CreationOrder();

@@ -2,9 +2,12 @@
 // The component model every window is built from. A component is a QObject of one of our own
 // classes that also derives from TComponent. It has
 // - a name (objectName), by which translation and templates address it;
-// - an owner: the nearest enclosing component that owns what is created inside it (forms,
-//   frames, menus). Plain containers (panels, tool bars, tab sheets) own nothing, so a label on
-//   a panel belongs to the panel's form. Components are listed in creation order;
+// - an owner: the nearest enclosing component, when it is created, that owns what is created
+//   inside it (forms, frames, menus, data modules). Plain containers (panels, tool bars, tab
+//   sheets) own nothing, so a label on a panel belongs to the panel's form. The owner is
+//   recorded then and never changes: Qt re-parenting a widget (a layout, a list showing a row)
+//   does not move it to another owner, and a component created without one has none. An owner
+//   lists its components in creation order;
 // - published properties: the Q_PROPERTYs declared by the project's own classes (not the ones
 //   Qt's classes declare), ancestors first, each class's own in declaration order. Whether a
 //   property is stored can depend on the instance (a caption taken from a linked action is not).
@@ -13,19 +16,28 @@
 #include <QObject>
 #include <QString>
 
+#include "uExceptions.h"
 #include "uNotifyEvent.h"
+
+// A programming error in how components are put together, such as two components of one
+// owner with the same name.
+class EComponentError : public Exception {
+    using Exception::Exception;
+};
 
 class TComponent : public TObject {
 public:
-    // ASelf is the QObject this component is part of (the derived object's `this`).
+    // ASelf is the QObject this component is part of (the derived object's `this`), already
+    // given its parent; the owner is found from there.
     explicit TComponent(QObject* ASelf);
+    ~TComponent() override;
 
     QObject* Self() const { return FSelf; }
     QString Name() const { return FSelf->objectName(); }
     void SetName(const QString& AValue) { FSelf->setObjectName(AValue); }
 
     // The component this one belongs to, or none for a top-level component.
-    QObject* Owner() const;
+    QObject* Owner() const { return FOwner ? FOwner->Self() : nullptr; }
     // The components this one owns, in creation order (empty unless OwnsChildren()).
     QList<QObject*> Components() const;
 
@@ -44,8 +56,15 @@ public:
 
     quint64 CreationOrder() const { return FCreationOrder; }
 
+    // Raises EComponentError, naming this component and the offending one, unless the names
+    // of the owned components tell them apart for translation: each name unique, and a name
+    // wherever there is text to translate. Forms and frames check when they are loaded.
+    void CheckNames() const;
+
 private:
-    QObject* FSelf; // the object this component is part of; not owned
+    QObject* FSelf;                 // the object this component is part of; not owned
+    TComponent* FOwner = nullptr;   // not owned; cleared when the owner goes first
+    QList<TComponent*> FComponents; // owned in the sense of names; not freed here
     quint64 FCreationOrder;
     bool FLoading = true;
 };
@@ -56,8 +75,12 @@ TComponent* AsComponent(const QObject* AObject);
 // The owner of AObject (see TComponent::Owner); none for objects without one.
 QObject* OwnerOf(const QObject* AObject);
 
+// The names of AObject's owners, outermost first, and its own, joined by dots: "Main.Frame".
+QString ComponentPath(const QObject* AObject);
+
 // The components AOwner owns, in creation order. A plain QObject that is not a component is
-// treated as an owner, so code can ask any container what it holds.
+// treated as an owner of the components among its descendants that are not inside another
+// owner, so code can ask any container what it holds.
 QList<QObject*> OwnedComponents(const QObject* AOwner);
 
 // A window control in the sense of translation: a component answering IsWindowControl(), or

@@ -19,8 +19,9 @@ void LoadWhenIdle(QObject* AObject, TComponent* AComponent) {
         Qt::QueuedConnection);
 }
 
-// Marks AComponent built and raises AOnCreate the first time only.
+// Checks the names, marks AComponent built and raises AOnCreate the first time only.
 void LoadAndCreate(TComponent* AComponent, bool& ACreated, const TNotifyEvent& AOnCreate) {
+    AComponent->CheckNames();
     AComponent->TComponent::Loaded();
     if (ACreated)
         return;
@@ -97,6 +98,11 @@ void TForm::keyPressEvent(QKeyEvent* AEvent) {
 TFrame::TFrame(QWidget* AParent, const QString& AName) : QWidget(AParent), TComponent(this) {
     setObjectName(AName);
     LoadWhenIdle(this, this);
+}
+
+void TFrame::Loaded() {
+    CheckNames();
+    TComponent::Loaded();
 }
 
 TDataModule::TDataModule(QObject* AOwner, const QString& AName)

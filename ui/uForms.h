@@ -54,7 +54,8 @@ public:
     // Ends a modal run with AResult (a non-zero QDialog::DialogCode or any own value).
     void SetModalResult(int AResult) { done(AResult); }
 
-    // Marks the form built and then raises OnCreate (once).
+    // Checks the names of the components (see TComponent::CheckNames), marks them built and
+    // then raises OnCreate (once).
     void Loaded() override;
 
     TNotifyEvent OnCreate;
@@ -84,6 +85,8 @@ public:
     explicit TFrame(QWidget* AParent = nullptr, const QString& AName = {});
 
     bool OwnsChildren() const override { return true; }
+    // Checks the names of the components (see TComponent::CheckNames), then marks them built.
+    void Loaded() override;
 
     // A frame's caption is not shown; pages use it as their title.
     QString Caption() const { return FCaption; }

@@ -5,9 +5,13 @@
 #include "uLngTemplate.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStringDecoder>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -158,6 +162,87 @@ TEST_F(TemplateTest, AFailedTemplateLeavesTheOldFile) {
     EXPECT_THROW(WriteLanguageTemplate(localizer, path, {badForm}, &BrenvoStrings()), Exception);
     EXPECT_EQ(ReadBytes(path), before);
     EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+// A page with one label, laid out by the window that hosts it.
+class TRowPage : public TFrame {
+public:
+    TRowPage(QWidget* AParent, const QString& AName) : TFrame(AParent, AName) {
+        lbRow = new TLabel(this, "lbRow", "Row text");
+        Loaded();
+    }
+    TLabel* lbRow;
+};
+
+// A window whose page's label sits in a layout on the window's panel, next to a label of the
+// window's own with the same name, and with a row made without an owner shown on the panel.
+class TLaidOutForm : public TForm {
+public:
+    TLaidOutForm() : TForm(nullptr, "LaidOut") {
+        SetCaption("Laid out");
+        auto* panel = new TPanel(this, "paMain");
+        new TLabel(panel, "lbRow", "Window text");
+        auto* page = new TRowPage(this, "Page");
+        auto* layout = new QVBoxLayout(panel);
+        layout->addWidget(page->lbRow);
+        layout->addWidget(new TRowPage(nullptr, "Row"));
+        Loaded();
+    }
+};
+
+TEST_F(TemplateTest, TheTemplateOfAWindowWithLaidOutPagesLoadsBack) {
+    TLocalizer& localizer = InstallLocalizer();
+    const QString path = LangFile("laidout.lng");
+    WriteLanguageTemplate(localizer, path, {[] { return std::make_unique<TLaidOutForm>(); }},
+                          nullptr);
+    localizer.LoadLocale(path, false);
+    TLObject* form = localizer.Forms()->Find("LaidOut");
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(FlattenTree(*form), TLStrings({{"Caption", "Laid out"},
+                                             {"lbRow.Caption", "Window text"},
+                                             {"Page.lbRow.Caption", "Row text"}}));
+}
+
+TEST_F(TemplateTest, ATemplateItsReaderWouldRefuseIsNeverWritten) {
+    TLocalizer& localizer = InstallLocalizer();
+    const QString path = AddLangFile("old.lng", LangXml("Alt", "AL", ""));
+    const QByteArray before = ReadBytes(path);
+    // Built without Loaded(), so its names are not checked before the template is written.
+    auto twoNames = [] {
+        auto form = std::make_unique<TForm>(nullptr, "Twice");
+        new TLabel(form.get(), "lbText", "One");
+        new TLabel(form.get(), "lbText", "Two");
+        return std::unique_ptr<QWidget>(std::move(form));
+    };
+    EXPECT_THROW(WriteLanguageTemplate(localizer, path, {twoNames}, nullptr), Exception);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_FALSE(QFile::exists(path + ".part"));
+}
+
+// The old template is replaced in one step: at no moment is there no file of its name.
+TEST_F(TemplateTest, TheOldTemplateIsReplacedWithoutBeingRemovedFirst) {
+    TLocalizer& localizer = InstallLocalizer();
+    const QString path = AddLangFile("replaced.lng", LangXml("Alt", "AL", ""));
+    const int watch = inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(LangFolder()).constData(), IN_DELETE), 0);
+
+    WriteLanguageTemplate(localizer, path, {[] { return std::make_unique<TSampleDialog>(); }},
+                          nullptr);
+
+    QStringList deleted;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t size; (size = read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + size;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0)
+                deleted << QFile::decodeName(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    close(watch);
+    EXPECT_FALSE(deleted.contains("replaced.lng")) << deleted.join(' ').toStdString();
+    localizer.LoadLocale(path, false);
+    EXPECT_NE(localizer.Forms()->Find("Dialog"), nullptr) << "the new template is in place";
 }
 
 TEST_F(TemplateTest, TheTemplateCommandWritesTheProgramsTemplate) {

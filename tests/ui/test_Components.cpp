@@ -4,6 +4,8 @@
 #include "UiSampleForm.h"
 
 #include <QCoreApplication>
+#include <QVBoxLayout>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +48,112 @@ TEST_F(ComponentsTest, EachComponentBelongsToItsNearestFormFrameOrMenu) {
         EXPECT_EQ(AsComponent(c.Component)->Owner(), c.Owner);
     }
     EXPECT_EQ(Form.Owner(), nullptr);
+}
+
+// A frame with one label, as a page or a list row would be.
+class TRowFrame : public TFrame {
+public:
+    TRowFrame(QWidget* AParent, const QString& AName) : TFrame(AParent, AName) {
+        lbRow = new TLabel(this, "lbRow", "Row");
+        Loaded();
+    }
+    TLabel* lbRow;
+};
+
+TEST_F(ComponentsTest, OwnersStayTheOnesTheComponentsWereCreatedIn) {
+    TForm form(nullptr, "Host");
+    auto* panel = new TPanel(&form, "paHost");
+    auto* frame = new TRowFrame(&form, "Frame");
+    // The frame's label laid out on the form's panel: Qt makes the panel its parent.
+    (new QVBoxLayout(panel))->addWidget(frame->lbRow);
+    ASSERT_EQ(frame->lbRow->parent(), panel);
+    // A row created without an owner, then shown in a list on the form.
+    auto* row = new TRowFrame(nullptr, "Row");
+    row->setParent(new QWidget(panel));
+    form.Loaded();
+
+    struct Case {
+        QObject* Component;
+        QObject* Owner;
+    };
+    const Case cases[] = {
+        {frame->lbRow, frame}, {frame, &form}, {panel, &form}, {row, nullptr}, {row->lbRow, row},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Component->objectName().toStdString());
+        EXPECT_EQ(OwnerOf(c.Component), c.Owner);
+        EXPECT_EQ(AsComponent(c.Component)->Owner(), c.Owner);
+    }
+    EXPECT_EQ(NamesOf(form.Components()), QStringList({"paHost", "Frame"}));
+    EXPECT_EQ(NamesOf(frame->Components()), QStringList({"lbRow"}));
+    EXPECT_EQ(FindComponent(&form, "Frame.lbRow"), frame->lbRow);
+    EXPECT_EQ(FindComponent(&form, "lbRow"), nullptr);
+
+    delete frame; // an owner that goes first leaves its former components without one
+    EXPECT_EQ(NamesOf(form.Components()), QStringList({"paHost"}));
+}
+
+TEST_F(ComponentsTest, LoadingAFormOrFrameRejectsNamesThatTranslationCannotTellApart) {
+    using TBuild = std::function<void(TForm&)>;
+    struct Case {
+        const char* Name;
+        TBuild Build;
+        QStringList MessageParts; // empty: the names are fine
+    };
+    const Case cases[] = {
+        {"same name twice in a form",
+         [](TForm& AForm) {
+             new TLabel(&AForm, "lbText", "One");
+             new TButton(new TPanel(&AForm, "paInner"), "lbText", "Two");
+         },
+         {"\"Names\"", "\"lbText\""}},
+        {"same name twice in a frame",
+         [](TForm& AForm) {
+             auto* frame = new TFrame(&AForm, "Inner");
+             new TLabel(frame, "lbText", "One");
+             new TLabel(frame, "lbText", "Two");
+             frame->Loaded();
+         },
+         {"\"Names.Inner\"", "\"lbText\""}},
+        {"a text without a name",
+         [](TForm& AForm) { new TLabel(&AForm, "", "Unnamed"); },
+         {"\"Names\"", "TLabel"}},
+        {"an unnamed frame holding texts",
+         [](TForm& AForm) { new TRowFrame(&AForm, ""); },
+         {"\"Names\"", "TFrame"}},
+        {"one name in different owners",
+         [](TForm& AForm) {
+             new TLabel(&AForm, "lbRow", "Form's");
+             new TRowFrame(&AForm, "Row");
+         },
+         {}},
+        {"unnamed components without texts",
+         [](TForm& AForm) {
+             new TLabel(&AForm, "", "");
+             new TTimer(&AForm);
+         },
+         {}},
+        {"unnamed items of a menu",
+         [](TForm& AForm) {
+             auto* menu = new TPopupMenu(&AForm, "pmMenu");
+             menu->Add(new TMenuItem(menu, "", "Run time"));
+             menu->AddSeparator();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TForm form(nullptr, "Names");
+        try {
+            c.Build(form);
+            form.Loaded();
+            EXPECT_TRUE(c.MessageParts.isEmpty()) << "accepted";
+        } catch (const EComponentError& error) {
+            EXPECT_FALSE(c.MessageParts.isEmpty()) << error.Message().toStdString();
+            for (const QString& part : c.MessageParts)
+                EXPECT_TRUE(error.Message().contains(part)) << error.Message().toStdString();
+        }
+    }
 }
 
 TEST_F(ComponentsTest, OwnedComponentsComeInCreationOrderWithoutNestedOnes) {

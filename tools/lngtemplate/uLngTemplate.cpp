@@ -1,6 +1,31 @@
 #include "uLngTemplate.h"
 
+#include "Localizer.Localizer.h"
+#include "uLocalGlobals.h"
+
 #include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace {
+
+// Reads AFileName back as a language file with an engine of its own, so the caller's engine
+// keeps its language; raises what the reader raises.
+void CheckReadable(const QString& AFileName) {
+    TLocalizerImpl reader(LocalStringUtils(), LocalPathUtils(),
+                          QFileInfo(AFileName).absolutePath());
+    reader.LoadLocale(AFileName, false);
+}
+
+// Puts ASource in the place of ATarget in one step: readers see the old file or the new one,
+// never none. On failure both files stay as they were.
+void ReplaceFile(const QString& ASource, const QString& ATarget) {
+    if (std::rename(QFile::encodeName(ASource).constData(),
+                    QFile::encodeName(ATarget).constData()) != 0)
+        throw Exception(QStringLiteral("Unable to write \"%1\"").arg(ATarget));
+}
+
+} // namespace
 
 void WriteLanguageTemplate(TLocalizer& ALocalizer, const QString& AFileName,
                            const QList<TFormFactory>& AForms, QObject* AStrings) {
@@ -15,13 +40,12 @@ void WriteLanguageTemplate(TLocalizer& ALocalizer, const QString& AFileName,
         }
         if (AStrings)
             ALocalizer.SaveStrings(AStrings, part);
+        if (!QFile::exists(part))
+            return; // nothing to write
+        CheckReadable(part);
+        ReplaceFile(part, AFileName);
     } catch (...) {
         QFile::remove(part);
         throw;
     }
-    if (!QFile::exists(part))
-        return; // nothing to write
-    QFile::remove(AFileName);
-    if (!QFile::rename(part, AFileName))
-        throw Exception(QStringLiteral("Unable to write \"%1\"").arg(AFileName));
 }
