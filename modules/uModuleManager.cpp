@@ -34,9 +34,6 @@ QString DefaultExportName(const QString& AClassName) {
     return AClassName;
 }
 
-// The module loaded by RegisterStandardModules, released once by the manager's destructor.
-os::ModuleHandle gParvelaHandle = nullptr;
-
 os::ModuleHandle LoadModuleOrThrow(const QString& APath) {
     const os::ModuleLoadResult result = os::LoadModule(APath.toStdString());
     if (!result.handle)
@@ -67,10 +64,15 @@ TModuleManager::TModuleManager() : FProductName(kProductName) {}
 
 TModuleManager::~TModuleManager() {
     FConstructors.clear();
-    if (gParvelaHandle) {
-        os::UnloadModule(gParvelaHandle);
-        gParvelaHandle = nullptr;
-    }
+    for (auto it = FModules.rbegin(); it != FModules.rend(); ++it)
+        os::UnloadModule(*it);
+}
+
+void* TModuleManager::LoadModule(const QString& APath) {
+    FModules.reserve(FModules.size() + 1); // a load is never made that cannot be kept
+    const os::ModuleHandle module = LoadModuleOrThrow(APath);
+    FModules.push_back(module);
+    return module;
 }
 
 QString TModuleManager::ParvelaModuleName() {
@@ -84,7 +86,7 @@ void TModuleManager::RegisterClassConstructor(const TClassRef& AClass, TConstruc
 void TModuleManager::RegisterClassConstructor(const TClassRef& AClass, const QString& AModuleName,
                                               const QString& AConstructorName) {
     const QString path = TModulePathCollectionXML(FProductName).GetModulePath(AModuleName);
-    const os::ModuleHandle module = LoadModuleOrThrow(path);
+    const os::ModuleHandle module = LoadModule(path);
     const QString exportName =
         AConstructorName.isEmpty() ? DefaultExportName(AClass.name) : AConstructorName;
     // The export's class is known here only by its key: bind it untyped.
@@ -93,12 +95,8 @@ void TModuleManager::RegisterClassConstructor(const TClassRef& AClass, const QSt
 }
 
 void TModuleManager::RegisterStandardModules() {
-    const QString path =
-        TModulePathCollectionXML(FProductName).GetModulePath(ParvelaModuleName());
-    const os::ModuleHandle module = LoadModuleOrThrow(path);
-    if (gParvelaHandle)
-        os::UnloadModule(gParvelaHandle); // keep one load whatever the number of calls
-    gParvelaHandle = module;
+    const QString path = TModulePathCollectionXML(FProductName).GetModulePath(ParvelaModuleName());
+    const os::ModuleHandle module = LoadModule(path);
 
     RegisterClassConstructor(ClassOf<TStringUtils>(),
                              ExportConstructor<TStringUtils>(module, "CreateStringUtils"));
@@ -127,8 +125,7 @@ void* TModuleManager::CreateObject(const TClassRef& AClass) const {
 
 namespace {
 
-template <class T>
-void Release(T*& AObject) {
+template <class T> void Release(T*& AObject) {
     delete AObject;
     AObject = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <typeindex>
+#include <vector>
 
 // An abstract class used as a key: its identity and its name (for messages and export names).
 struct TClassRef {
@@ -17,8 +18,7 @@ struct TClassRef {
     bool operator==(const TClassRef& other) const { return type == other.type; }
 };
 QString ClassNameOf(const std::type_info& type); // "TOptions" for class TOptions
-template <class T>
-TClassRef ClassOf() {
+template <class T> TClassRef ClassOf() {
     return {std::type_index(typeid(T)), ClassNameOf(typeid(T))};
 }
 
@@ -35,18 +35,22 @@ class EProcAddressError : public Exception {
 class TModuleManager {
 public:
     TModuleManager();
-    ~TModuleManager(); // unloads Parvela when it is loaded
+    // Releases every load of a module this manager made, and no other: a second manager
+    // keeps the modules it loaded itself.
+    ~TModuleManager();
+    TModuleManager(const TModuleManager&) = delete;
+    TModuleManager& operator=(const TModuleManager&) = delete;
 
     void RegisterClassConstructor(const TClassRef& AClass, TConstructor AConstructor);
-    // Loads the module (resolved through the path configuration) and registers its export;
-    // an empty export name means "Create" + the class name without its leading T.
+    // Loads the module (resolved through the path configuration; one more load of it, released
+    // with the manager) and registers its export; an empty export name means "Create" + the
+    // class name without its leading T.
     void RegisterClassConstructor(const TClassRef& AClass, const QString& AModuleName,
                                   const QString& AConstructorName);
     void RegisterStandardModules();
 
     void* CreateObject(const TClassRef& AClass) const;
-    template <class T>
-    T* CreateObject() const {
+    template <class T> T* CreateObject() const {
         return static_cast<T*>(CreateObject(ClassOf<T>()));
     }
 
@@ -54,8 +58,12 @@ public:
     static QString ParvelaModuleName();
 
 private:
+    // Loads the module at APath and keeps the load for the destructor to release.
+    void* LoadModule(const QString& APath);
+
     QString FProductName;
     QHash<std::type_index, std::pair<QString, TConstructor>> FConstructors;
+    std::vector<void*> FModules; // the loads this manager made, in order
 };
 
 // Program-wide objects, valid between ModuleManagerStartup and ModuleManagerShutdown.

@@ -18,6 +18,16 @@ bool IsDotEntry(const std::string& AName) {
     return AName == "." || AName == "..";
 }
 
+// APath without trailing delimiters (a root, "/" or "C:\", stays): the name of the entry
+// itself. With a trailing delimiter the system looks through a link at what it points to.
+QString EntryName(const QString& APath) {
+    const QChar delimiter = QChar::fromLatin1(os::PathDelimiter());
+    QString name = APath;
+    while (name.size() > 1 && name.endsWith(delimiter) && name[name.size() - 2] != u':')
+        name.chop(1);
+    return name;
+}
+
 bool IsSymbolicLink(const std::string& APath) {
     std::error_code ignored;
     return std::filesystem::is_symlink(std::filesystem::symlink_status(APath, ignored));
@@ -33,7 +43,7 @@ void TFolderUtilsImpl::DeleteEmpty(const QString& AFolderName) {
 void TFolderUtilsImpl::Delete(const QString& AFolderName) {
     if (!Exists(AFolderName))
         return;
-    const std::string path = Native(AFolderName);
+    const std::string path = Native(EntryName(AFolderName));
     int error = 0;
     if (IsSymbolicLink(path)) {
         // A link to a folder goes as a link; the folder it points to is not ours to empty.

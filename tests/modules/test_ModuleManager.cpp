@@ -180,26 +180,29 @@ TEST(ModuleManager, UnregisteredClassIsAnArgumentError) {
 }
 
 TEST(ModuleManager, RegistersAnExportByModuleAndDefaultName) {
-    TModuleManager manager;
-    manager.RegisterClassConstructor(ClassOf<TStringUtils>(), TModuleManager::ParvelaModuleName(),
-                                     "");
-    std::unique_ptr<TStringUtils> strings(manager.CreateObject<TStringUtils>());
-    EXPECT_EQ(strings->Join({"a", "", "b"}, ","), "a,b");
-    strings.reset();
-    // This overload loads the module once more on its own.
-    os::UnloadModuleByName(TModuleManager::ParvelaModuleName().toStdString());
+    {
+        TModuleManager manager;
+        manager.RegisterClassConstructor(ClassOf<TStringUtils>(),
+                                         TModuleManager::ParvelaModuleName(), "");
+        std::unique_ptr<TStringUtils> strings(manager.CreateObject<TStringUtils>());
+        EXPECT_EQ(strings->Join({"a", "", "b"}, ","), "a,b");
+    }
+    EXPECT_FALSE(os::IsModuleLoaded(TModuleManager::ParvelaModuleName().toStdString()))
+        << "the manager releases the load it made";
 }
 
 TEST(ModuleManager, MissingExportNamesIt) {
-    TModuleManager manager;
-    try {
-        manager.RegisterClassConstructor(ClassOf<TAlpha>(), TModuleManager::ParvelaModuleName(),
-                                         "");
-        FAIL() << "no error";
-    } catch (const EProcAddressError& e) {
-        EXPECT_EQ(e.Message(), "Not found entry point for the function CreateAlpha");
+    {
+        TModuleManager manager;
+        try {
+            manager.RegisterClassConstructor(ClassOf<TAlpha>(), TModuleManager::ParvelaModuleName(),
+                                             "");
+            FAIL() << "no error";
+        } catch (const EProcAddressError& e) {
+            EXPECT_EQ(e.Message(), "Not found entry point for the function CreateAlpha");
+        }
     }
-    os::UnloadModuleByName(TModuleManager::ParvelaModuleName().toStdString());
+    EXPECT_FALSE(os::IsModuleLoaded(TModuleManager::ParvelaModuleName().toStdString()));
 }
 
 class Startup : public PathConfiguration {

@@ -9,12 +9,24 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <cerrno>
 
 namespace {
 
 using namespace fs_helpers;
+
+// Every entry below ARoot, hidden ones included, as sorted relative paths.
+QStringList ListTree(const QString& ARoot) {
+    QStringList entries;
+    QDirIterator it(ARoot, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        entries << QDir(ARoot).relativeFilePath(it.next());
+    entries.sort();
+    return entries;
+}
 
 class FolderUtilsTest : public ::testing::Test {
 protected:
@@ -128,10 +140,15 @@ TEST_F(FolderUtilsTest, LinksInsideATreeGoAsLinksTheirTargetsStay) {
 
 TEST_F(FolderUtilsTest, DeletingALinkToAFolderKeepsTheFolder) {
     const QString target = Tree("target");
-    ASSERT_TRUE(QFile::link(target, Path("link")));
-    folders.Delete(Path("link"));
-    EXPECT_FALSE(QFileInfo(Path("link")).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(target + "/top.txt"));
+    const QStringList targetFiles = ListTree(target);
+    for (const char* written : {"", "/", "//"}) {
+        SCOPED_TRACE(std::string("link") + written);
+        ASSERT_TRUE(QFile::link(target, Path("link")));
+        EXPECT_NO_THROW(folders.Delete(Path("link") + written));
+        EXPECT_FALSE(QFileInfo(Path("link")).isSymLink());
+        EXPECT_EQ(ListTree(target), targetFiles);
+        QFile::remove(Path("link"));
+    }
 }
 
 TEST_F(FolderUtilsTest, AFailedRemovalRaisesWithTheCode) {
