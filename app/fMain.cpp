@@ -1,6 +1,7 @@
 #include "fMain.h"
 
 #include "fIpProfilesFrame.h"
+#include "uMainChrome.h"
 #include "uBrenvo.Strings.h"
 #include "uIpProfiles.h"
 #include "uModuleManager.h"
@@ -94,9 +95,13 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
     HostPage(FIpProfilesFrame);
     SetActiveFrame(FIpProfilesFrame);
 
+    Chrome = new TMainChrome(*this);
+    OnShow = [this](auto*) { Chrome->LayoutHeader(); };
+    OnActivate = [this](auto*) { Chrome->LayoutHeader(); };
     OnCreate = [this](auto*) { FormCreate(); };
     OnClose = [this](auto*, TCloseAction& AAction) { FormClose(AAction); };
     Loaded();
+    Chrome->SyncAutoCheck();
     gMain = this;
 }
 
@@ -107,6 +112,7 @@ TMain::~TMain() {
 
 void TMain::FormCreate() {
     FIpProfilesFrame->CheckAdmin();
+    Chrome->FillLanguageMenu();
 }
 
 void TMain::HostPage(TFrame* APage) {

@@ -6,6 +6,7 @@
 #include "OvTabControl.h"
 
 class TIpProfilesFrame;
+class TMainChrome;
 
 class TMain : public TForm {
     Q_OBJECT
@@ -44,6 +45,8 @@ public:
     TAction* acToggleVisibility;
     TAction* acExit;
     TTimer* tmTrayRetry;
+    // The header, footer, Help and language menus and the update service.
+    TMainChrome* Chrome;
 
 private:
     void FormCreate();

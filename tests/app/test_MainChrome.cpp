@@ -76,6 +76,10 @@ struct LanguageCase {
     const char* Language;
 };
 
+void PrintTo(const LanguageCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Short;
+}
+
 class HeaderAfterLanguageChange : public MainChromeTest,
                                   public ::testing::WithParamInterface<LanguageCase> {};
 
