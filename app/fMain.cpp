@@ -2,6 +2,7 @@
 
 #include "fIpProfilesFrame.h"
 #include "uMainChrome.h"
+#include "fPref.h"
 #include "uBrenvo.Strings.h"
 #include "uIpProfiles.h"
 #include "uModuleManager.h"
@@ -53,6 +54,9 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
     tabProfiles->SetCaption(QStringLiteral("Profiles"));
     tabProfiles->SetWidth(84);
     tabProfiles->SetActive(true);
+    tabPrefs = new TOvTab(TabControl, QStringLiteral("tabPrefs"));
+    tabPrefs->SetCaption(QStringLiteral("Preferences"));
+    tabPrefs->SetWidth(119);
     TabControl->OnTabActivate = [this](TOvTab* ATab) { TabControlTabActivate(ATab); };
     layout->addWidget(TabControl);
     paMain = new TPanel(this, QStringLiteral("paMain"));
@@ -93,6 +97,8 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
 
     FIpProfilesFrame = new TIpProfilesFrame(this);
     HostPage(FIpProfilesFrame);
+    FPrefFrame = new TPrefFrame(this);
+    HostPage(FPrefFrame);
     SetActiveFrame(FIpProfilesFrame);
 
     Chrome = new TMainChrome(*this);
@@ -134,6 +140,10 @@ void TMain::SetActiveFrame(TFrame* AValue) {
 void TMain::TabControlTabActivate(TOvTab* ATab) {
     if (ATab == tabProfiles)
         SetActiveFrame(FIpProfilesFrame);
+    else if (ATab == tabPrefs) {
+        SetActiveFrame(FPrefFrame);
+        FPrefFrame->Switch(); // the page shows the Run key and the settings as they are now
+    }
 }
 
 bool TMain::TryShowTray() {

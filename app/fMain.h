@@ -7,6 +7,7 @@
 
 class TIpProfilesFrame;
 class TMainChrome;
+class TPrefFrame;
 
 class TMain : public TForm {
     Q_OBJECT
@@ -16,6 +17,7 @@ public:
     ~TMain() override;
 
     TIpProfilesFrame* IpProfilesFrame() const { return FIpProfilesFrame; }
+    TPrefFrame* PrefFrame() const { return FPrefFrame; }
     TFrame* ActiveFrame() const { return FActiveFrame; }
     // Hides the page shown until now and shows AValue; the page shown already stays as it is.
     void SetActiveFrame(TFrame* AValue);
@@ -34,6 +36,7 @@ public:
 
     TOvTabControl* TabControl;
     TOvTab* tabProfiles;
+    TOvTab* tabPrefs;
     TPanel* paMain;
     TPopupMenu* pmTrayMenu;
     TMenuItem* miShowHide;
@@ -59,6 +62,7 @@ private:
     void SwitchItemClick(TObject* ASender);
 
     TIpProfilesFrame* FIpProfilesFrame;
+    TPrefFrame* FPrefFrame;
     TFrame* FActiveFrame = nullptr; // one of the hosted pages
     bool FTrayReady = false;
     int FTrayAttempts = 0;

@@ -3,6 +3,7 @@
 #include "Localizer.Localizer.h"
 #include "fMain.h"
 #include "iIpApp.Impl.h"
+#include "uAutoLoad.h"
 #include "uBrenvo.Images.h"
 #include "uBrenvo.Strings.h"
 #include "uElevation.h"
@@ -129,6 +130,7 @@ int RunZentrio(int argc, char** argv) {
     profilesOwner.reset();
     FreeIpApp();
     FreeLocalsMenu();
+    FinalizeAutoLoad();
     try {
         FinalizeIpSettings();
     } catch (const Exception& error) {
