@@ -16,11 +16,23 @@ if [ -n "${DISPLAY:-}" ]; then
   exec "$program" "$@"
 fi
 
+# No display: a virtual one with a window manager and a tray host, so the window and the tray
+# icon work as on a desktop; a screenshot once the window is up, then an ordered exit (SIGTERM
+# saves the settings like Exit).
 shot=$root/build/screenshot.png
-xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-  "$0" "${@:2}" &
+xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
+  program=$1 shot=$2; shift 2
+  openbox >/dev/null 2>&1 &
+  trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
+    --transparent false >/dev/null 2>&1 &
+  sleep 1
+  "$program" "$@" &
   pid=$!
-  sleep 4
-  import -window root "$1"
-  kill $pid' "$program" "$shot" "$@"
-echo "No display: ran Zentrio in a virtual one; screenshot saved to $shot"
+  timeout 20 xdotool search --sync --onlyvisible --name "^Ovalith Zentrio$" >/dev/null || true
+  sleep 1
+  import -window root "$shot"
+  kill -TERM $pid
+  wait $pid
+  kill %1 %2 2>/dev/null
+  true' bash "$program" "$shot" "$@"
+echo "No display: ran Zentrio in a virtual one (openbox, trayer); screenshot saved to $shot"
