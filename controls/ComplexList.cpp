@@ -487,9 +487,7 @@ void TCustomComplexList::leaveEvent(QEvent* AEvent) {
 }
 
 void TCustomComplexList::wheelEvent(QWheelEvent* AEvent) {
-    FWheelRest += AEvent->angleDelta().y();
-    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
-    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+    const int steps = TakeWheelSteps(AEvent);
     if (steps != 0)
         FVScrollBar->SetPos(FVScrollBar->Pos() - steps * WheelStep);
     AEvent->accept();

@@ -205,8 +205,7 @@ private:
     int FRightMargin = 1;
     std::unique_ptr<TControlScrollBar> FVScrollBar;
     int FUpdateCount = 0;
-    int FWheelRest = 0; // wheel turn not yet a whole step
-    QImage FRowImage;   // reused to render normal and hot rows from their editors
+    QImage FRowImage; // reused to render normal and hot rows from their editors
 };
 
 class TOvComplexList : public TCustomComplexList {

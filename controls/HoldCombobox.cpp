@@ -307,15 +307,13 @@ void THoldCombobox::mousePressEvent(QMouseEvent* AEvent) {
 }
 
 void THoldCombobox::wheelEvent(QWheelEvent* AEvent) {
-    FWheelRest += AEvent->angleDelta().y();
-    for (; FWheelRest <= -QWheelEvent::DefaultDeltasPerStep;
-         FWheelRest += QWheelEvent::DefaultDeltasPerStep)
-        if (FItemIndex < GetItemCount() - 1)
+    // Down selects the next item, up the previous one, as far as there is one.
+    for (int steps = TakeWheelSteps(AEvent); steps != 0; steps += steps < 0 ? 1 : -1) {
+        if (steps < 0 && FItemIndex < GetItemCount() - 1)
             SetItemIndex(FItemIndex + 1);
-    for (; FWheelRest >= QWheelEvent::DefaultDeltasPerStep;
-         FWheelRest -= QWheelEvent::DefaultDeltasPerStep)
-        if (FItemIndex > 0)
+        else if (steps > 0 && FItemIndex > 0)
             SetItemIndex(FItemIndex - 1);
+    }
     AEvent->accept();
 }
 

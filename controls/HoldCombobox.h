@@ -151,5 +151,4 @@ private:
     int FItemIndex = -1;
     std::unique_ptr<TComboItems> FItems;
     QPointer<TImageList> FImages; // not owned
-    int FWheelRest = 0;           // wheel turn not yet a whole step
 };

@@ -495,10 +495,11 @@ void TIPEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
 
 void TIPEdit::focusInEvent(QFocusEvent* AEvent) {
     FEnteredText = FFields[FCurrent].Text;
+    // OnEnter first: a handler may fill the control, whose field is then selected.
+    TCustomControl::focusInEvent(AEvent);
     if (AEvent->reason() == Qt::TabFocusReason || AEvent->reason() == Qt::BacktabFocusReason)
         MoveTo(AEvent->reason() == Qt::TabFocusReason ? 0 : FieldCount - 1, -1);
     update();
-    TCustomControl::focusInEvent(AEvent);
 }
 
 void TIPEdit::focusOutEvent(QFocusEvent* AEvent) {

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPaintEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -130,6 +131,13 @@ void TCustomControl::SetColor(const QColor& AValue) {
 }
 
 void TCustomControl::Paint(QPainter&, const QRect&) {}
+
+int TCustomControl::TakeWheelSteps(const QWheelEvent* AEvent) {
+    FWheelRest += AEvent->angleDelta().y();
+    const int steps = FWheelRest / QWheelEvent::DefaultDeltasPerStep;
+    FWheelRest -= steps * QWheelEvent::DefaultDeltasPerStep;
+    return steps;
+}
 
 void TCustomControl::DoEnter() {
     if (OnEnter)

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QPainter;
+class QWheelEvent;
 
 // The sender argument of the controls' events.
 using TEventSender = TObject*;
@@ -92,6 +93,9 @@ public:
 protected:
     // Paints the control; AClipRect bounds the area that needs painting. Does nothing here.
     virtual void Paint(QPainter& ACanvas, const QRect& AClipRect);
+    // Whole wheel steps in AEvent and the turns left over from earlier events, positive away
+    // from the user (up); what is less than a step is kept for the next event.
+    int TakeWheelSteps(const QWheelEvent* AEvent);
     // The steps that raise OnEnter and OnExit.
     virtual void DoEnter();
     virtual void DoExit();
@@ -112,6 +116,7 @@ private:
     bool FAlignWithMargins = false;
     QMargins FMargins{3, 3, 3, 3};
     QColor FColor;
+    int FWheelRest = 0;
 };
 
 using TAlign = TCustomControl::TAlign;

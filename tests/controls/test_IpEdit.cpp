@@ -329,4 +329,27 @@ TEST_F(IpEditTest, PublishedPropertiesWorkByName) {
     EXPECT_TRUE(meta->property(meta->indexOfProperty("WinAddress")).isStored());
 }
 
+TEST_F(IpEditTest, EnterHandlerMayFillTheControlBeforeTheFirstFieldIsSelected) {
+    QWidget window;
+    auto* address = new TIPEdit(&window, "edAddress");
+    auto* mask = new TIPEdit(&window, "edMask");
+    mask->move(0, 40);
+    mask->Clear();
+    int entered = 0;
+    mask->OnEnter = [&](TObject*) {
+        ++entered;
+        if (mask->IsEmpty())
+            mask->SetAddress("255.0.0.0");
+    };
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Tab);
+    ASSERT_TRUE(mask->hasFocus());
+    EXPECT_EQ(entered, 1);
+    Type(*mask, "1");
+    EXPECT_EQ(mask->Address(), "1.0.0.0");
+}
+
 } // namespace
