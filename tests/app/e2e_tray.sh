@@ -94,7 +94,8 @@ settings="$XDG_DATA_HOME/Ovalith Brenvo/Preferences.xml"
   echo '<Lang></Lang></Root>'
 } >"$settings"
 
-in_ns env QT_QPA_PLATFORM=xcb "$program" >"$work/zentrio.log" 2>&1 &
+# No update check, and none could leave the namespace or this machine.
+in_ns env QT_QPA_PLATFORM=xcb ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$program" >"$work/zentrio.log" 2>&1 &
 zentrio=$!
 window_shown() { xdotool search --onlyvisible --name '^Ovalith Zentrio$'; }
 wait_for 20 window_shown || fail "the main window did not appear"

@@ -1,0 +1,116 @@
+// From process start to the main window shown on the display: Zentrio against a minimal Qt
+// Widgets program that shows an empty window. Needs an X display (run it under xvfb-run);
+// each run uses fresh settings and runtime folders and ends the program with SIGTERM.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+extern char** environ;
+
+namespace {
+
+// Whether a top-level window titled ATitle is viewable.
+bool WindowShown(xcb_connection_t* AConnection, xcb_window_t ARoot, const std::string& ATitle) {
+    xcb_query_tree_reply_t* tree =
+        xcb_query_tree_reply(AConnection, xcb_query_tree(AConnection, ARoot), nullptr);
+    if (!tree)
+        return false;
+    bool shown = false;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+        xcb_get_property_reply_t* name = xcb_get_property_reply(
+            AConnection,
+            xcb_get_property(AConnection, 0, children[i], XCB_ATOM_WM_NAME, XCB_ATOM_ANY, 0, 64),
+            nullptr);
+        if (name && std::string(static_cast<const char*>(xcb_get_property_value(name)),
+                                xcb_get_property_value_length(name)) == ATitle) {
+            xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+                AConnection, xcb_get_window_attributes(AConnection, children[i]), nullptr);
+            shown = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(attributes);
+        }
+        free(name);
+    }
+    free(tree);
+    return shown;
+}
+
+void StartToWindow(benchmark::State& AState, const std::string& AProgram,
+                   const std::string& ATitle) {
+    int screen = 0;
+    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    if (xcb_connection_has_error(connection)) {
+        AState.SkipWithError("no X display: run under xvfb-run");
+        xcb_disconnect(connection);
+        return;
+    }
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::filesystem::path home =
+        std::filesystem::temp_directory_path() / ("zentrio-bench-" + std::to_string(getpid()));
+    for (auto _ : AState) {
+        std::filesystem::remove_all(home);
+        std::filesystem::create_directories(home / "run");
+        std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+        // No update check, and none could leave this machine.
+        setenv("ZENTRIO_VENDOR_SITE", "https://127.0.0.1:9", 1);
+        std::filesystem::create_directories(home / "data" / "Ovalith Brenvo");
+        std::ofstream(home / "data" / "Ovalith Brenvo" / "Preferences.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Brenvo><Adapters/><Profiles/>"
+               "</Brenvo><AutoUpdate>False</AutoUpdate><StayRunning>True</StayRunning>"
+               "<Lang></Lang></Root>\n";
+        char* argv[] = {const_cast<char*>(AProgram.c_str()), nullptr};
+        const auto start = std::chrono::steady_clock::now();
+        pid_t child = 0;
+        if (posix_spawn(&child, AProgram.c_str(), nullptr, nullptr, argv, environ) != 0) {
+            AState.SkipWithError("cannot start the program");
+            break;
+        }
+        bool shown = false;
+        while (!(shown = WindowShown(connection, root, ATitle))) {
+            if (waitpid(child, nullptr, WNOHANG) == child)
+                break;
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30))
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        const auto end = std::chrono::steady_clock::now();
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+        if (!shown) {
+            AState.SkipWithError("the window did not appear");
+            break;
+        }
+        AState.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    std::filesystem::remove_all(home);
+    xcb_disconnect(connection);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(StartToWindow, MinimalQtWidgets, MINIMAL_WINDOW_PATH, "Minimal")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+BENCHMARK_CAPTURE(StartToWindow, Zentrio, ZENTRIO_PATH, "Ovalith Zentrio")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+BENCHMARK_MAIN();
