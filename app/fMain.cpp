@@ -102,6 +102,7 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
     SetActiveFrame(FIpProfilesFrame);
 
     Chrome = new TMainChrome(*this);
+    FPrefFrame->SetUpdateChanged([this](auto*) { Chrome->SyncAutoCheck(); });
     OnShow = [this](auto*) { Chrome->LayoutHeader(); };
     OnActivate = [this](auto*) { Chrome->LayoutHeader(); };
     OnCreate = [this](auto*) { FormCreate(); };

@@ -89,7 +89,7 @@ TMainChrome::TMainChrome(TForm& AForm) : QObject(&AForm), FForm(AForm) {
     miCheckForUpdates = pmHelp->Add(new TMenuItem(&AForm, QStringLiteral("miCheckForUpdates"),
                                                   QStringLiteral("Check for Updates")));
     miCheckForUpdates->OnClick = [this](auto*) { UpdateService->Check(); };
-    N2 = pmHelp->Add(new TMenuItem(&AForm, QStringLiteral("N2"), QStringLiteral("-")));
+    pmHelp->AddSeparator();
     miAbout =
         pmHelp->Add(new TMenuItem(&AForm, QStringLiteral("miAbout"), QStringLiteral("About...")));
     miAbout->OnClick = [this](auto*) { miAboutClick(); };

@@ -40,7 +40,6 @@ public:
     TMenuItem* miProductPage;
     TMenuItem* miSupport;
     TMenuItem* miCheckForUpdates;
-    TMenuItem* N2;
     TMenuItem* miAbout;
     TPopupMenu* pmLang;
     TOvUpdateService* UpdateService;

@@ -1,6 +1,7 @@
 #include "uStartup.h"
 
 #include "Localizer.Localizer.h"
+#include "fAboutZentrio.h"
 #include "fMain.h"
 #include "iIpApp.Impl.h"
 #include "uAutoLoad.h"
@@ -88,6 +89,8 @@ int RunZentrio(int argc, char** argv) {
     TTermination termination(Terminate);
 
     std::unique_ptr<TMain> main;
+    std::unique_ptr<TAboutForm> aboutForm;
+    std::unique_ptr<TAboutZentrio> aboutZentrio;
     std::unique_ptr<TdmImages> images;
     IIpProfilesOwner profilesOwner;
     int exitCode = 0;
@@ -98,9 +101,11 @@ int RunZentrio(int argc, char** argv) {
         CreateIpApp();
         // 2. The localizer scans the "Lang" folder beside the program.
         CreateLocalizerInstance();
-        // 3. and 4. The windows: the main window, then the image module of the rows.
+        // 3. and 4. The windows: the main window, the About dialogs, then the image module.
         main = std::make_unique<TMain>();
         application.SetMainForm(main.get());
+        aboutForm = std::make_unique<TAboutForm>();
+        aboutZentrio = std::make_unique<TAboutZentrio>();
         images = std::make_unique<TdmImages>();
         // 5. "minimized": only the tray icon, or a minimized window while there is no tray.
         main->StartTrayRetry();
