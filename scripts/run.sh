@@ -26,7 +26,8 @@ xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash -c '
   trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
     --transparent false >/dev/null 2>&1 &
   sleep 1
-  "$program" "$@" &
+  # A demonstration run: its update check stays on this machine unless a site is given.
+  ZENTRIO_VENDOR_SITE=${ZENTRIO_VENDOR_SITE:-https://127.0.0.1:9} "$program" "$@" &
   pid=$!
   timeout 20 xdotool search --sync --onlyvisible --name "^Ovalith Zentrio$" >/dev/null || true
   sleep 1
