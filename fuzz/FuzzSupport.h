@@ -1,11 +1,14 @@
 #pragma once
 // What the fuzz targets share: a private folder for the files a reader needs, and a check that
 // stops the run (so that libFuzzer keeps the input) when a reader breaks its promise.
+#include "os/Registry.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <string>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -37,4 +40,14 @@ inline void WriteFuzzFile(const QString& APath, const uint8_t* AData, size_t ASi
     QFile file(APath);
     FuzzCheck(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "the input file opens");
     file.write(reinterpret_cast<const char*>(AData), qint64(ASize));
+}
+
+// A file in the fuzz folder, named by the string value AValueName of the product's registry
+// key, as the program finds its path configuration and options file. Made once per process.
+inline QString RegisteredFuzzFile(const char* AValueName, const QString& AFileName) {
+    const QString path = FuzzFolder() + u'/' + AFileName;
+    os::SystemRegistry()
+        .Create(os::RegRoot::CurrentUser, "Software\\Ovalith\\Ovalith Project")
+        ->WriteString(AValueName, path.toStdString());
+    return path;
 }

@@ -1,19 +1,12 @@
 // The options file: whatever the reader takes is saved so that it loads back with the same
 // options.
 #include "FuzzSupport.h"
-#include "os/Registry.h"
 #include "uParvela.Options.h"
 
 #include <QDomDocument>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* AData, size_t ASize) {
-    static const QString file = [] {
-        const QString path = FuzzFolder() + QStringLiteral("/options.xml");
-        os::SystemRegistry()
-            .Create(os::RegRoot::CurrentUser, "Software\\Ovalith\\Ovalith Project")
-            ->WriteString("Options", path.toStdString());
-        return path;
-    }();
+    static const QString file = RegisteredFuzzFile("Options", QStringLiteral("options.xml"));
     WriteFuzzFile(file, AData, ASize);
     QStringList names;
     QVariantList values;
