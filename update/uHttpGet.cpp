@@ -32,10 +32,11 @@ QNetworkRequest MakeRequest(const QUrl& AUrl, const THttpLimits& ALimits,
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(ALimits.MaxRedirects);
+    const TAppVersion version = RunningAppVersion();
     request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Zentrio/%1.%2.%3")
-                                                            .arg(RunningAppVersion().Major)
-                                                            .arg(RunningAppVersion().Minor)
-                                                            .arg(RunningAppVersion().Release));
+                                                            .arg(version.Major)
+                                                            .arg(version.Minor)
+                                                            .arg(version.Release));
     return request;
 }
 
