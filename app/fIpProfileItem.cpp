@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int DesignWidth = 563;
+constexpr int CommandBarLeft = 470;
 
 QFont Tahoma(int APixels) {
     QFont font(QStringLiteral("Tahoma"));
@@ -55,6 +56,7 @@ TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(
     Place(lbName, 48, 5, 300, 18);
     lbParams = new TLabel(ipMain, QStringLiteral("lbParams"));
     lbParams->setFont(Tahoma(11));
+    lbParams->setStyleSheet(QStringLiteral("color: silver"));
     Place(lbParams, 48, 23, 400, 14);
     lbStatus = new TLabel(ipMain, QStringLiteral("lbStatus"), QStringLiteral("applying..."));
     lbStatus->setFont(Tahoma(12));
@@ -69,8 +71,13 @@ TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(
     aSwitch->setEnabled(false);
 
     CommandBar = new TToolBar(ipMain, QStringLiteral("CommandBar"));
-    CommandBar->setStyleSheet(QStringLiteral("QToolBar { background: transparent; border: 0; }"));
-    Place(CommandBar, 480, 9, 77, 22);
+    CommandBar->setStyleSheet(
+        QStringLiteral("QToolBar { background: transparent; border: 0; padding: 0; spacing: 0; }"));
+    CommandBar->setIconSize(QSize(16, 16));
+    CommandBar->SetButtonWidth(22);
+    CommandBar->SetButtonHeight(22);
+    // Wide enough that the toolkit never moves a button into an overflow menu.
+    Place(CommandBar, CommandBarLeft, 9, DesignWidth - CommandBarLeft - 4, 22);
     tbSwitch = new TToolButton(CommandBar, QStringLiteral("tbSwitch"), {}, 0);
     tbSwitch->SetAction(aSwitch);
     tbSwitch->SetImageIndex(0);
@@ -162,5 +169,5 @@ void TIpProfileItem::resizeEvent(QResizeEvent* AEvent) {
     TFrame::resizeEvent(AEvent);
     // Status and command bar are anchored to the right edge.
     lbStatus->move(width() - (DesignWidth - 365), lbStatus->y());
-    CommandBar->move(width() - (DesignWidth - 480), CommandBar->y());
+    CommandBar->move(width() - (DesignWidth - CommandBarLeft), CommandBar->y());
 }
