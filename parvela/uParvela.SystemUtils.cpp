@@ -64,7 +64,9 @@ bool TSystemUtilsImpl::IsWow64() {
 }
 
 bool TSystemUtilsImpl::IsAdmin() {
-    return os::HasNetworkAdminRights();
+    // May this process change the network configuration: the capability, or NetworkManager
+    // owns the adapters and lets this user change them.
+    return os::MayChangeNetworkConfiguration();
 }
 
 QString TSystemUtilsImpl::UserAppData() {

@@ -199,6 +199,7 @@ struct InterfaceInfo {
     std::vector<std::string> masks;
     std::vector<std::pair<unsigned long, std::string>> gateways; // metric, address
     NetshState state;
+    std::optional<NmInForce> networkManager; // set when NetworkManager owns the interface
 };
 
 struct Snapshot {
@@ -243,7 +244,8 @@ std::map<std::string, std::vector<std::pair<unsigned long, std::string>>> Defaul
     return routes;
 }
 
-std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder) {
+std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder,
+                                             const std::map<std::string, NmInForce>& owned) {
     auto snapshot = std::make_shared<Snapshot>();
     ifaddrs* list = nullptr;
     if (::getifaddrs(&list) != 0)
@@ -280,6 +282,8 @@ std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder) {
         // is on only while the recorded client still serves the interface.
         if (info.state.dhcp && !DhcpClientAlive(info.state.dhcpClientPid, info.name))
             info.state.dhcp = false;
+        if (const auto found = owned.find(info.name); found != owned.end())
+            info.networkManager = found->second;
         snapshot->byGuid[FoldKeyName(info.guid)] = i;
     }
     return snapshot;
@@ -351,13 +355,20 @@ std::vector<std::pair<std::string, RegValue>> InterfaceValues(const InterfaceInf
     std::vector<std::string> gateways;
     for (const auto& gateway : info.gateways)
         gateways.push_back(gateway.second);
+    // Where NetworkManager owns the interface, what it has applied is in force, not the tool's
+    // state of an earlier direct switch.
+    const bool dhcp = info.networkManager ? info.networkManager->dhcp : info.state.dhcp;
+    const std::string staticDns =
+        info.networkManager ? Joined(info.networkManager->staticDns, ",") : info.state.staticDns;
+    const std::vector<std::string>& dhcpDns =
+        info.networkManager ? info.networkManager->dhcpDns : info.state.dhcpDns;
     return {
-        {"EnableDHCP", Number(info.state.dhcp ? 1 : 0)},
+        {"EnableDHCP", Number(dhcp ? 1 : 0)},
         {"IPAddress", Texts(info.addresses)},
         {"SubnetMask", Texts(info.masks)},
         {"DefaultGateway", Texts(gateways)},
-        {"NameServer", Text(info.state.staticDns)},
-        {"DhcpNameServer", Text(info.state.dhcp ? Joined(info.state.dhcpDns, " ") : "")},
+        {"NameServer", Text(staticDns)},
+        {"DhcpNameServer", Text(dhcp ? Joined(dhcpDns, " ") : "")},
     };
 }
 
@@ -377,7 +388,8 @@ std::vector<std::pair<std::string, RegValue>> VanishedValues() {
 // The shared state of both views
 
 struct NetworkView::Shared {
-    explicit Shared(std::string folder) : stateFolder(std::move(folder)) {
+    Shared(std::string folder, std::shared_ptr<NmWatch> watch)
+        : stateFolder(std::move(folder)), networkManager(std::move(watch)) {
         netlink = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
         if (netlink >= 0) {
             sockaddr_nl address{};
@@ -490,8 +502,13 @@ struct NetworkView::Shared {
 
     std::shared_ptr<const Snapshot> Current() {
         std::lock_guard lock(mutex);
-        if (Changed() || !snapshot || ClientEnded()) {
-            snapshot = TakeSnapshot(stateFolder);
+        // NetworkManager's announcements count as the kernel's do.
+        const std::uint64_t generation = networkManager ? networkManager->Generation() : 0;
+        if (Changed() || !snapshot || ClientEnded() || generation != networkManagerGeneration) {
+            networkManagerGeneration = generation;
+            snapshot =
+                TakeSnapshot(stateFolder, networkManager ? networkManager->InForce()
+                                                         : std::map<std::string, NmInForce>{});
             WatchClients(*snapshot);
             for (const auto& info : snapshot->interfaces)
                 seen[FoldKeyName(info.guid)] = info.guid;
@@ -513,6 +530,8 @@ struct NetworkView::Shared {
     std::vector<int> clientWatches;          // one per DHCP client in the snapshot
     bool checkClients = false;               // some client could not be watched
     std::map<std::string, std::string> seen; // folded GUID -> GUID of every interface seen
+    std::shared_ptr<NmWatch> networkManager; // null: NetworkManager is not asked
+    std::uint64_t networkManagerGeneration = 0;
 };
 
 namespace {
@@ -606,8 +625,8 @@ protected:
 
 } // namespace
 
-NetworkView::NetworkView(std::string stateFolder)
-    : shared_(std::make_shared<Shared>(std::move(stateFolder))) {}
+NetworkView::NetworkView(std::string stateFolder, std::shared_ptr<NmWatch> networkManager)
+    : shared_(std::make_shared<Shared>(std::move(stateFolder), std::move(networkManager))) {}
 
 NetworkView::~NetworkView() = default;
 

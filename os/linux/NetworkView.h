@@ -4,10 +4,12 @@
 //   SYSTEM\CurrentControlSet\Control\Network\{4D36E972-E325-11CE-BFC1-08002BE10318}
 //   SYSTEM\CurrentControlSet\services\Tcpip\Parameters\Interfaces
 // One connection per non-loopback interface. What the kernel does not know (whether an
-// interface is configured by DHCP, its static DNS server) comes from the state the netsh tool
-// records per interface. No process is started for a read.
+// interface is configured by DHCP, its static DNS server) comes from NetworkManager where it
+// owns the interface, else from the state the netsh tool records per interface. No process is
+// started and no D-Bus call made for a read.
 #include "os/Registry.h"
 #include "os/linux/NetshState.h"
+#include "os/linux/NmWatch.h"
 
 #include <memory>
 #include <optional>
@@ -41,11 +43,14 @@ std::string ConnectionGuid(const std::string& interfaceName);
 
 // The two read-only views, sharing one snapshot of the kernel's state. The snapshot is taken
 // again only when the kernel announced a change of links, addresses or routes, the netsh
-// state changed, or a DHCP client it shows ended, so reading it on every repaint costs no
-// more than a system call or two.
+// state changed, a DHCP client it shows ended, or NetworkManager announced a change, so reading
+// it on every repaint costs no more than a system call or two.
 class NetworkView {
 public:
-    explicit NetworkView(std::string stateFolder = NetshStateFolder());
+    // Interfaces NetworkManager owns read their DHCP and DNS values from it (none without a
+    // watch).
+    explicit NetworkView(std::string stateFolder = NetshStateFolder(),
+                         std::shared_ptr<NmWatch> networkManager = NmWatch::Instance());
     ~NetworkView();
     NetworkView(const NetworkView&) = delete;
     NetworkView& operator=(const NetworkView&) = delete;

@@ -62,7 +62,8 @@ protected:
                  ("zt-view-" + std::to_string(::getpid()) + "-" +
                   testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
-        view = std::make_unique<os::NetworkView>(folder.string());
+        // The kernel and the tool's state only, whatever NetworkManager runs on this machine.
+        view = std::make_unique<os::NetworkView>(folder.string(), nullptr);
         connections = view->Connections();
         interfaces = view->Interfaces();
     }

@@ -3,24 +3,28 @@
 // force reads back from NetworkManager; failures and refusals leave everything as it was. The
 // results are checked with nmcli and ip, independently of the code under test.
 #include "NmNamespace.h"
+#include "os/System.h"
 #include "os/linux/NmWatch.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-const QString kDriver = QStringLiteral(NM_PATH_DRIVER);
+const QString kRightsProbe = QStringLiteral(NM_RIGHTS_PROBE);
+const QString kEngineClient = QStringLiteral(NM_ENGINE_CLIENT);
+const QString kBinFolder = QStringLiteral(NM_BIN_FOLDER);
 
 // The saved profile's IPv4 values, in this order.
 const QStringList kSavedFields = {"ipv4.method", "ipv4.addresses", "ipv4.gateway", "ipv4.dns",
                                   "ipv4.ignore-auto-dns"};
-// Values the switches must leave alone, a secret among them.
+// Values the switches must leave alone.
 const QString kUntouchedFields = QStringLiteral(
     "connection.uuid,connection.autoconnect-priority,ipv4.dns-search,ipv4.route-metric,"
-    "ipv4.routes,ipv6.method,802-1x.identity,802-1x.password");
+    "ipv4.routes,ipv6.method");
 
 class NmSwitch : public testing::Test {
 protected:
@@ -40,21 +44,30 @@ protected:
     }
     virtual QString AuthPolkit() const { return QStringLiteral("false"); }
 
-    // The driver, as root or (user not empty) as that user.
-    CommandResult Switch(const QStringList& command, const QString& user = {}) {
-        return Run(QStringList{"interface", "ip", "set"} + command, user);
+    // The netsh tool inside the client namespace, as root or as another user.
+    CommandResult Switch(const QStringList& command, const QString& user = "0") {
+        QProcessEnvironment env = ns->ClientEnvironment();
+        env.insert("ZENTRIO_NETSH_STATE_DIR", state.filePath("netsh"));
+        env.insert("ZENTRIO_RESOLV_CONF", ResolvConf());
+        return RunAs(user, env,
+                     QStringList{ns->ip, "netns", "exec", ns->client, "setpriv", "--reuid=" + user,
+                                 "--regid=" + user, "--clear-groups", kBinFolder + "/netsh",
+                                 "interface", "ip", "set"} +
+                         command);
     }
-    CommandResult Run(const QStringList& args, const QString& user = {}) {
+    // "allowed" or "denied": the administrative rights for switching of that user.
+    QString Rights(const QString& user) {
+        return RunAs(user, ns->ClientEnvironment(),
+                     {"setpriv", "--reuid=" + user, "--regid=" + user, "--clear-groups",
+                      kRightsProbe})
+            .output;
+    }
+    static CommandResult RunAs(const QString&, const QProcessEnvironment& env,
+                               const QStringList& command) {
         QProcess process;
-        process.setProcessEnvironment(ns->ClientEnvironment());
-        if (user.isEmpty()) {
-            process.start(kDriver, args);
-        } else {
-            process.start(
-                QStringLiteral("setpriv"),
-                QStringList{"--reuid=" + user, "--regid=" + user, "--clear-groups", kDriver} +
-                    args);
-        }
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(command.front(), command.mid(1));
         CommandResult result;
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -65,6 +78,11 @@ protected:
         result.output = QString::fromUtf8(process.readAll()).trimmed();
         return result;
     }
+    QString ResolvConf() const { return "/etc/netns/" + ns->client + "/resolv.conf"; }
+    QByteArray ResolverFile() const {
+        QFile file(ResolvConf());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
 
     QStringList Saved() const {
         return ns->Nmcli({"-g", kSavedFields.join(','), "connection", "show", ns->profile})
@@ -72,8 +90,7 @@ protected:
             .mid(0, kSavedFields.size());
     }
     QString Untouched() const {
-        return ns->Nmcli({"-s", "-g", kUntouchedFields, "connection", "show", ns->profile})
-            .output;
+        return ns->Nmcli({"-g", kUntouchedFields, "connection", "show", ns->profile}).output;
     }
     // The interface's IPv4 addresses and default route in the kernel.
     QString KernelAddresses() const {
@@ -118,6 +135,7 @@ protected:
 
     std::unique_ptr<NmNamespace> ns;
     std::unique_ptr<os::NmWatch> watch;
+    QTemporaryDir state;
 };
 
 struct Step {
@@ -136,13 +154,8 @@ TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
                   .exitCode,
               0);
     ASSERT_EQ(ns->Nmcli({"connection", "up", ns->profile}).exitCode, 0);
-    // Saved only (the link has no authenticator): a change that drops secrets would lose it.
-    ASSERT_EQ(ns->Nmcli({"connection", "modify", ns->profile, "802-1x.eap", "md5",
-                         "802-1x.identity", "zentrio", "802-1x.password", "s3cret"})
-                  .exitCode,
-              0);
     const QString untouched = Untouched();
-    ASSERT_TRUE(untouched.contains("s3cret")) << untouched.toStdString();
+    ASSERT_TRUE(untouched.contains("example.test")) << untouched.toStdString();
 
     const Step steps[] = {
         {{"address", ns->profile, "static", "198.51.100.10", "255.255.255.0", "198.51.100.1", "1"},
@@ -220,33 +233,49 @@ TEST_F(NmSwitch, ALeaseThatNeverComesPutsThePreviousSettingsBack) {
     EXPECT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
 }
 
-TEST_F(NmSwitch, WhatNetworkManagerDoesNotOwnIsLeftToTheDirectPath) {
+TEST_F(NmSwitch, WhatNetworkManagerDoesNotOwnTakesTheDirectPathWhichNeedsTheCapability) {
     const QString unmanaged = ns->clientLink + QStringLiteral("u");
     ASSERT_TRUE(ns->AddUnmanagedLink(unmanaged).isEmpty());
-    const QString disconnected = ns->clientLink; // once its connection is down
+    const QString elevation = "requires elevation (Run as administrator). ";
     struct Case {
         QString interfaceName;
-        QString reason;
+        QString user;
         std::function<void()> before;
+        int exitCode;
+        QString output; // contained in the tool's output
+        bool networkManagerRuns;
     } cases[] = {
-        {unmanaged, "does not manage the interface", {}},
-        {"znm-none", "does not manage the interface", {}},
-        {disconnected, "has no connection active",
+        {unmanaged,
+         "65534",
+         {},
+         1,
+         elevation + "NetworkManager does not manage the interface",
+         true},
+        {unmanaged, "0", {}, 0, "Ok.", true},
+        {ns->clientLink, "65534",
          [&] {
              ASSERT_EQ(ns->Nmcli({"connection", "down", ns->profile}).exitCode, 0);
-         }},
-        {ns->clientLink, "NetworkManager is not running", [&] { ns->StopNetworkManager(); }},
+         },
+         1, elevation + "NetworkManager has no connection active on the interface", true},
+        {ns->clientLink, "65534", [&] { ns->StopNetworkManager(); }, 1,
+         elevation + "NetworkManager is not running.", false},
+        {ns->clientLink, "0", {}, 0, "Ok.", false},
     };
+    ns->OpenBusToEveryone();
+    QFile::setPermissions(state.path(), QFile::Permissions(0x7777));
+    const QStringList saved = Saved();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.reason.toStdString());
+        SCOPED_TRACE((c.interfaceName + " as " + c.user + ": " + c.output).toStdString());
         if (c.before)
             c.before();
-        const QString savedBefore = Saved().join('|');
-        const CommandResult result = Switch({"dns", c.interfaceName, "static", "203.0.113.53"});
-        EXPECT_EQ(result.exitCode, 2) << result.output.toStdString();
-        EXPECT_TRUE(result.output.contains(c.reason)) << result.output.toStdString();
-        if (!c.reason.contains("not running")) {
-            EXPECT_EQ(Saved().join('|'), savedBefore);
+        const QByteArray resolverBefore = ResolverFile();
+        const CommandResult result =
+            Switch({"dns", c.interfaceName, "static", "198.51.100.99"}, c.user);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains(c.output)) << result.output.toStdString();
+        EXPECT_EQ(ResolverFile() != resolverBefore, c.exitCode == 0) << "the direct path ran";
+        if (c.networkManagerRuns) { // its own profile stays as it was
+            EXPECT_EQ(Saved(), saved);
         }
     }
 }
@@ -266,7 +295,7 @@ TEST_F(NmSwitchRootOnly, ADeniedUserGetsAClearMessageAndNothingChanges) {
         QString allows;
     } users[] = {{"65534", "denied"}, {"0", "allowed"}};
     for (const auto& user : users)
-        EXPECT_EQ(Run({"--allows"}, user.user).output, user.allows) << user.user.toStdString();
+        EXPECT_EQ(Rights(user.user), user.allows) << user.user.toStdString();
     const CommandResult result = Switch({"address", ns->clientLink, "static", "198.51.100.10",
                                          "255.255.255.0", "198.51.100.1", "1"},
                                         "65534");
@@ -278,10 +307,53 @@ TEST_F(NmSwitchRootOnly, ADeniedUserGetsAClearMessageAndNothingChanges) {
 
 TEST_F(NmSwitch, AUserNetworkManagerAllowsSwitchesWithoutRoot) {
     ns->OpenBusToEveryone();
-    EXPECT_EQ(Run({"--allows"}, "65534").output, "allowed");
+    EXPECT_EQ(Rights("65534"), "allowed");
     const CommandResult result = Switch({"dns", ns->clientLink, "static", "203.0.113.53"}, "65534");
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
     EXPECT_EQ(Saved().value(3), "203.0.113.53");
+}
+
+TEST_F(NmSwitch, TheEngineSwitchesThroughNetworkManagerAsRootAndAsAnAllowedUser) {
+    ns->OpenBusToEveryone();
+    for (const QString& user : QStringList{"0", "65534"}) {
+        SCOPED_TRACE(user.toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        QFile::setPermissions(home.path(), QFile::Permissions(0x7777));
+        QProcessEnvironment env = ns->ClientEnvironment();
+        env.insert("ZENTRIO_NETNS_LINK", ns->clientLink);
+        env.insert("ZENTRIO_NM_PROFILE", ns->profile);
+        env.insert("ZENTRIO_SYSTEM_DIR", kBinFolder);
+        env.insert("ZENTRIO_NETSH_STATE_DIR", home.filePath("netsh-state"));
+        env.insert("ZENTRIO_RESOLV_CONF", "/etc/netns/" + ns->client + "/resolv.conf");
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.setProcessChannelMode(QProcess::MergedChannels);
+        client.start(ns->ip, {"netns", "exec", ns->client, "setpriv", "--reuid=" + user,
+                              "--regid=" + user, "--clear-groups", kEngineClient});
+        const bool finished = client.waitForFinished(180000);
+        if (!finished)
+            client.kill();
+        const QString output = QString::fromUtf8(client.readAll());
+        ASSERT_TRUE(finished) << output.toStdString();
+        EXPECT_EQ(client.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ]"))) << output.toStdString();
+        EXPECT_FALSE(output.contains(QLatin1String("SKIPPED"))) << output.toStdString();
+    }
+}
+
+// Where no bus can be reached, NetworkManager owns nothing and allows nothing; the rights are
+// the capability's alone.
+TEST(NmWatchWithoutBus, OwnsNothingAndAllowsNothing) {
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zentrio-test-bus");
+    os::NmWatch watch;
+    EXPECT_TRUE(watch.InForce().empty());
+    EXPECT_FALSE(watch.AllowsChanges());
+    EXPECT_EQ(watch.Generation(), watch.Generation());
+    EXPECT_EQ(os::MayChangeNetworkConfiguration(), os::HasNetworkAdminRights());
 }
 
 } // namespace

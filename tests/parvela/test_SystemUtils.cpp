@@ -74,10 +74,13 @@ std::optional<bool> HasNetAdminCapability() {
     return std::nullopt;
 }
 
+// Without NetworkManager (no system bus here), admin means the capability alone; the tests in
+// tests/netns cover the rights NetworkManager grants.
 TEST(SystemUtils, AdminMeansTheNetworkAdministrationCapability) {
     const std::optional<bool> expected = HasNetAdminCapability();
     if (!expected)
         GTEST_SKIP() << "no capability information in /proc";
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/zentrio-test-bus", 1);
     TSystemUtilsImpl system;
     EXPECT_EQ(system.IsAdmin(), *expected);
 }

@@ -2,27 +2,23 @@
 
 #include "NetshBackend.h"
 #include "NetshSystem.h"
+#include "NmLoader.h"
+#include "os/System.h"
 #include "os/linux/NetshState.h"
 
 namespace netsh {
 
 void Apply(const Command& command) {
     CheckInterface(command.interfaceName);
-    const std::unique_ptr<Backend> backend = MakeDirectBackend(os::NetshStateFolder());
-    switch (command.operation) {
-    case Operation::AddressStatic:
-        backend->SetStaticAddress(command);
-        break;
-    case Operation::AddressDhcp:
-        backend->SetDhcpAddress(command);
-        break;
-    case Operation::DnsStatic:
-        backend->SetStaticDns(command);
-        break;
-    case Operation::DnsDhcp:
-        backend->SetDhcpDns(command);
-        break;
-    }
+    // NetworkManager decides itself whom it lets change what it owns; anything else is the
+    // kernel's configuration, which needs the capability.
+    std::string whyNot;
+    if (ApplyThroughNetworkManager(command, whyNot))
+        return;
+    if (!os::HasNetworkAdminRights())
+        throw Failure{"The requested operation requires elevation (Run as administrator). " +
+                      whyNot};
+    Dispatch(*MakeDirectBackend(os::NetshStateFolder()), command);
 }
 
 } // namespace netsh

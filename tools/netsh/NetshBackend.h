@@ -23,4 +23,22 @@ public:
 // The direct path, keeping its state in the folder.
 std::unique_ptr<Backend> MakeDirectBackend(const std::string& stateFolder);
 
+// Hands the command to the backend's operation for it.
+inline void Dispatch(Backend& backend, const Command& command) {
+    switch (command.operation) {
+    case Operation::AddressStatic:
+        backend.SetStaticAddress(command);
+        break;
+    case Operation::AddressDhcp:
+        backend.SetDhcpAddress(command);
+        break;
+    case Operation::DnsStatic:
+        backend.SetStaticDns(command);
+        break;
+    case Operation::DnsDhcp:
+        backend.SetDhcpDns(command);
+        break;
+    }
+}
+
 } // namespace netsh

@@ -204,27 +204,27 @@ std::string Restore(Bus& bus, const std::string& device, GVariant* before) {
     return {};
 }
 
-} // namespace
+class NmBackend : public Backend {
+public:
+    NmBackend(std::unique_ptr<Bus> bus, os::nm::Device device)
+        : bus_(std::move(bus)), device_(std::move(device)) {}
 
-bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot) {
+    void SetStaticAddress(const Command& command) override { Change(command); }
+    void SetDhcpAddress(const Command& command) override { Change(command); }
+    void SetStaticDns(const Command& command) override { Change(command); }
+    void SetDhcpDns(const Command& command) override { Change(command); }
+
+private:
+    void Change(const Command& command);
+
+    std::unique_ptr<Bus> bus_;
+    os::nm::Device device_;
+};
+
+void NmBackend::Change(const Command& command) {
     const std::string& name = command.interfaceName;
-    std::string reason;
-    const std::unique_ptr<Bus> bus = Bus::Connect(reason);
-    if (!bus) {
-        whyNot = "The system bus cannot be reached (" + reason + ").";
-        return false;
-    }
     BusError error;
-    const os::nm::Device device = os::nm::LookUpDevice(*bus, name, error);
-    if (device.role != os::nm::Role::NotRunning && !error.name.empty())
-        throw Failure{"NetworkManager could not tell whether it manages the interface " +
-                      Quoted(name) + ": " + error.message};
-    if (device.role != os::nm::Role::Owner) {
-        whyNot = os::nm::DescribeRole(device.role, name);
-        return false;
-    }
-
-    const Applied before = AppliedConnection(*bus, device.path, error);
+    const Applied before = AppliedConnection(*bus_, device_.path, error);
     if (!before.settings)
         throw Failure{Explain(error, name)};
     if (SharedProfile(before.settings.get()))
@@ -233,23 +233,45 @@ bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot) {
     const Variant after = Changed(before.settings.get(), command);
     // The version check makes this fail, changing nothing, when the connection was changed
     // since it was read.
-    if (!Reapply(*bus, device.path, after.get(), before.version, error))
+    if (!Reapply(*bus_, device_.path, after.get(), before.version, error))
         throw Failure{Explain(error, name)};
 
     // The device runs the new settings: from here on a failure puts the old ones back.
     std::string problem;
-    if (command.operation == Operation::AddressDhcp && !WaitForLease(*bus, device.path, error))
+    if (command.operation == Operation::AddressDhcp && !WaitForLease(*bus_, device_.path, error))
         problem = error.name.empty() && error.message.empty()
                       ? "No DHCP server answered on the interface " + Quoted(name) + "."
                       : Explain(error, name);
     if (problem.empty())
-        problem = Save(*bus, device.settings, command);
+        problem = Save(*bus_, device_.settings, command);
     if (problem.empty())
-        return true;
-    if (const std::string restore = Restore(*bus, device.path, before.settings.get());
+        return;
+    if (const std::string restore = Restore(*bus_, device_.path, before.settings.get());
         !restore.empty())
         problem += " The previous settings could not be put back: " + restore;
     throw Failure{problem};
+}
+
+} // namespace
+
+std::unique_ptr<Backend> MakeNetworkManagerBackend(const std::string& interfaceName,
+                                                   std::string& whyNot) {
+    std::string reason;
+    std::unique_ptr<Bus> bus = Bus::Connect(reason);
+    if (!bus) {
+        whyNot = "The system bus cannot be reached (" + reason + ").";
+        return nullptr;
+    }
+    BusError error;
+    os::nm::Device device = os::nm::LookUpDevice(*bus, interfaceName, error);
+    if (device.role != os::nm::Role::NotRunning && !error.name.empty())
+        throw Failure{"NetworkManager could not tell whether it manages the interface " +
+                      Quoted(interfaceName) + ": " + error.message};
+    if (device.role != os::nm::Role::Owner) {
+        whyNot = os::nm::DescribeRole(device.role, interfaceName);
+        return nullptr;
+    }
+    return std::make_unique<NmBackend>(std::move(bus), std::move(device));
 }
 
 } // namespace netsh

@@ -1,10 +1,10 @@
-// netsh for Linux: applies the interface address and DNS commands the program builds, over
-// rtnetlink, with the udhcpc DHCP client and resolv.conf; every change is all or nothing. Prints
-// one line and exits non-zero on any failure.
+// netsh for Linux: applies the interface address and DNS commands the program builds, through
+// NetworkManager where it owns the interface, else over rtnetlink, with the udhcpc DHCP client
+// and resolv.conf; every change is all or nothing. Prints one line and exits non-zero on any
+// failure.
 #include "NetshApply.h"
 #include "NetshCommand.h"
 #include "NetshSystem.h"
-#include "os/System.h"
 
 #include <cstdio>
 #include <exception>
@@ -14,10 +14,6 @@ int main(int argc, char** argv) {
     const netsh::ParseResult parsed = netsh::ParseCommand(args);
     if (!parsed.command) {
         std::printf("%s\n", parsed.error.c_str());
-        return 1;
-    }
-    if (!os::HasNetworkAdminRights()) {
-        std::printf("The requested operation requires elevation (Run as administrator).\n");
         return 1;
     }
     try {

@@ -1,0 +1,143 @@
+// The engine's scenario against NetworkManager, inside the client namespace of NmNamespace
+// (started by test_netns_nm.cpp under `ip netns exec`; not a test of its own): profiles
+// switched through the program's model and the netsh tool land in NetworkManager's connection,
+// and what is in force reads back through the live network view. The interface is the one
+// $ZENTRIO_NETNS_LINK names; results are checked with nmcli and ip, independently of the engine.
+#include "NetnsSupport.h"
+#include "uIpProfiles.Impl.h"
+#include "uModuleManager.h"
+
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+QString Link() {
+    return qEnvironmentVariable("ZENTRIO_NETNS_LINK");
+}
+
+QString Tool(const char* name) {
+    return QStandardPaths::findExecutable(QString::fromLatin1(name),
+                                          {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
+}
+
+QString Ip(const QStringList& args) {
+    return RunCommand(Tool("ip"), args).output;
+}
+
+// The saved profile's IPv4 method, addresses, gateway, DNS servers and ignore-auto-dns.
+QString Saved() {
+    return RunCommand(Tool("nmcli"),
+                      {"-g",
+                       "ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.dns,"
+                       "ipv4.ignore-auto-dns",
+                       "connection", "show", qEnvironmentVariable("ZENTRIO_NM_PROFILE")})
+        .output.trimmed()
+        .replace('\n', '|');
+}
+
+ino_t Inode(const char* path) {
+    struct stat info {};
+    return ::stat(path, &info) == 0 ? info.st_ino : 0;
+}
+
+class NmEngineScenario : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_NE(Inode("/proc/self/ns/net"), Inode("/proc/1/ns/net"))
+            << "not inside a network namespace";
+        ASSERT_FALSE(Link().isEmpty());
+        ModuleManagerStartup(); // as the program starts: Parvela and its system folder
+    }
+    static void TearDownTestSuite() { ModuleManagerShutdown(); }
+
+    void SetUp() override {
+        ASSERT_NE(gSystemUtils, nullptr);
+        adapters = std::make_unique<TIpAdaptersImpl>();
+        adapters->Refresh();
+        for (int i = 0; i < adapters->Count(); ++i)
+            if (adapters->Items(i)->Name() == Link())
+                adapter = adapters->Items(i);
+        ASSERT_NE(adapter, nullptr) << "the veth interface is not in the adapter list";
+        auto owned = std::make_unique<TIpProfileImpl>();
+        profile = owned.get();
+        profiles.Add(std::move(owned));
+        profile->SetAdapter(adapter);
+        profile->Netsh().Runner().SetOnStdOut([this](const QString&) { ++toolOutputs; });
+    }
+
+    void Static(TIpAddress address, TIpAddress gateway, bool autoDns, TIpAddress dns = {}) {
+        profile->SetAutoIp(false);
+        profile->SetIpAddress(address);
+        profile->SetMask(MakeIp(255, 255, 255, 0));
+        profile->SetGateway(gateway);
+        profile->SetAutoDns(autoDns);
+        profile->SetDns(dns);
+    }
+    void Dhcp(bool autoDns, TIpAddress dns = {}) {
+        profile->SetAutoIp(true);
+        profile->SetAutoDns(autoDns);
+        profile->SetDns(dns);
+    }
+
+    // Switches, and checks that the profile is in force and a second switch runs no tool.
+    void SwitchInForce() {
+        toolOutputs = 0;
+        profile->Switch();
+        EXPECT_GT(toolOutputs, 0) << "the tool did not run";
+        EXPECT_TRUE(profile->IsActive());
+        toolOutputs = 0;
+        profile->Switch();
+        EXPECT_EQ(toolOutputs, 0) << "switching a profile in force ran the tool";
+    }
+
+    std::unique_ptr<TIpAdaptersImpl> adapters;
+    TIpProfiles profiles;
+    TIpProfileImpl* profile = nullptr;
+    TIpAdapter* adapter = nullptr;
+    int toolOutputs = 0;
+};
+
+TEST_F(NmEngineScenario, EachProfileKindLandsInTheConnectionAndReadsAsInForce) {
+    // Root has the capability; another user has NetworkManager's permission here.
+    ASSERT_TRUE(gSystemUtils->IsAdmin());
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        QString saved;
+        QString addressPattern;
+        bool autoIp;
+        QString dns;
+    } cases[] = {
+        {"static with gateway and DNS",
+         [&] {
+             Static(MakeIp(198, 51, 100, 10), MakeIp(198, 51, 100, 1), false,
+                    MakeIp(203, 0, 113, 53));
+         },
+         "manual|198.51.100.10/24|198.51.100.1|203.0.113.53|yes", "inet 198\\.51\\.100\\.10/24",
+         false, "203.0.113.53"},
+        {"static without gateway, DNS from DHCP",
+         [&] { Static(MakeIp(198, 51, 100, 11), MakeIp(0, 0, 0, 0), true); },
+         "manual|198.51.100.11/24|||no", "inet 198\\.51\\.100\\.11/24", false, ""},
+        {"DHCP with a static DNS server", [&] { Dhcp(false, MakeIp(203, 0, 113, 53)); },
+         "auto|||203.0.113.53|yes", "inet 192\\.0\\.2\\.1[0-9][0-9]/24", true, "203.0.113.53"},
+        {"DHCP with DNS from DHCP", [&] { Dhcp(true); }, "auto||||no",
+         "inet 192\\.0\\.2\\.1[0-9][0-9]/24", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.set();
+        SwitchInForce();
+        EXPECT_EQ(Saved().toStdString(), c.saved.toStdString());
+        const QString addresses = Ip({"-4", "-o", "addr", "show", "dev", Link()});
+        EXPECT_TRUE(QRegularExpression(c.addressPattern).match(addresses).hasMatch())
+            << addresses.toStdString();
+        EXPECT_EQ(adapter->AutoIP(), c.autoIp);
+        EXPECT_EQ(adapter->DNS().toStdString(), c.dns.toStdString());
+        EXPECT_EQ(adapter->AutoDNS(), c.dns.isEmpty());
+    }
+}
+
+} // namespace
