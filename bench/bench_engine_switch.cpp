@@ -1,7 +1,7 @@
 // A static switch end to end (model, netsh tool, ip) against the bare ip commands that make
 // the same change, on a veth interface inside a network namespace this program creates and
 // removes. Needs root. Documentation addresses only.
-#include "EngineTestSupport.h"
+#include "StaticSwitchBench.h"
 #include "os/OsError.h"
 #include "os/Process.h"
 #include "os/System.h"
@@ -53,39 +53,8 @@ const char* Link() {
 }
 
 void BM_EngineStaticSwitch(benchmark::State& state) {
-    ScopedEngineGlobals globals(QString::fromStdString(os::SystemToolFolder()));
-    TIpAdaptersImpl adapters;
-    adapters.Refresh();
-    TIpAdapter* adapter = nullptr;
-    for (int i = 0; i < adapters.Count(); ++i)
-        if (adapters.Items(i)->Name() == QString::fromLatin1(Link()))
-            adapter = adapters.Items(i);
-    if (!adapter) {
-        state.SkipWithError("the benchmark interface is not in the adapter list");
-        return;
-    }
-    TIpProfiles profiles;
-    TIpProfileImpl* pair[2];
-    for (int i = 0; i < 2; ++i) {
-        auto profile = std::make_unique<TIpProfileImpl>();
-        profile->SetAdapter(adapter);
-        profile->SetIpAddress(MakeIp(192, 0, 2, std::uint8_t(10 + i)));
-        profile->SetMask(MakeIp(255, 255, 255, 0));
-        profile->SetGateway(MakeIp(192, 0, 2, 1));
-        profile->SetAutoDns(true);
-        pair[i] = profile.get();
-        profiles.Add(std::move(profile));
-    }
-    int next = 0;
-    for (auto _ : state) {
-        try {
-            pair[next]->Switch();
-        } catch (const Exception& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
-        next ^= 1;
-    }
+    SwitchBetweenTwoStaticProfiles(state, QString::fromLatin1(Link()), MakeIp(192, 0, 2, 10),
+                                   MakeIp(192, 0, 2, 1));
 }
 BENCHMARK(BM_EngineStaticSwitch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -3,7 +3,7 @@
 // lasting change. NetworkManager runs confined to namespaces this program creates and removes
 // (see NmNamespace.h); the benchmarks run in a copy of this program inside the client
 // namespace. Needs root. Documentation addresses only.
-#include "EngineTestSupport.h"
+#include "StaticSwitchBench.h"
 #include "NmNamespace.h"
 #include "os/OsError.h"
 #include "os/System.h"
@@ -26,39 +26,8 @@ QString Address(int which) {
 }
 
 void BM_EngineStaticSwitchThroughNm(benchmark::State& state) {
-    ScopedEngineGlobals globals(QString::fromStdString(os::SystemToolFolder()));
-    TIpAdaptersImpl adapters;
-    adapters.Refresh();
-    TIpAdapter* adapter = nullptr;
-    for (int i = 0; i < adapters.Count(); ++i)
-        if (adapters.Items(i)->Name() == Link())
-            adapter = adapters.Items(i);
-    if (!adapter) {
-        state.SkipWithError("the benchmark interface is not in the adapter list");
-        return;
-    }
-    TIpProfiles profiles;
-    TIpProfileImpl* pair[2];
-    for (int i = 0; i < 2; ++i) {
-        auto profile = std::make_unique<TIpProfileImpl>();
-        profile->SetAdapter(adapter);
-        profile->SetIpAddress(StrToIp(Address(i)));
-        profile->SetMask(MakeIp(255, 255, 255, 0));
-        profile->SetGateway(MakeIp(198, 51, 100, 1));
-        profile->SetAutoDns(true);
-        pair[i] = profile.get();
-        profiles.Add(std::move(profile));
-    }
-    int next = 0;
-    for (auto _ : state) {
-        try {
-            pair[next]->Switch();
-        } catch (const Exception& e) {
-            state.SkipWithError(e.what());
-            return;
-        }
-        next ^= 1;
-    }
+    SwitchBetweenTwoStaticProfiles(state, Link(), MakeIp(198, 51, 100, 10),
+                                   MakeIp(198, 51, 100, 1));
 }
 BENCHMARK(BM_EngineStaticSwitchThroughNm)->Unit(benchmark::kMillisecond)->UseRealTime();
 

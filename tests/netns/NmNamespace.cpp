@@ -14,24 +14,6 @@ QString Which(const QString& name) {
     return QStandardPaths::findExecutable(name, {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
 }
 
-CommandResult RunIn(const QProcessEnvironment& env, const QString& program,
-                    const QStringList& args) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    CommandResult result;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(-1);
-        result.output = QStringLiteral("did not finish: ") + program + " " + args.join(' ');
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.output = QString::fromUtf8(process.readAllStandardOutput()) +
-                    QString::fromUtf8(process.readAllStandardError());
-    return result;
-}
-
 void Stop(std::unique_ptr<QProcess>& process) {
     if (!process)
         return;
@@ -62,17 +44,8 @@ NmNamespace::~NmNamespace() {
     Stop(dnsmasq_);
     if (!created_)
         return;
-    for (const QString& ns : {server, client}) {
-        const CommandResult pids = RunCommand(ip, {"netns", "pids", ns});
-        for (const QString& pid : pids.output.split('\n', Qt::SkipEmptyParts)) {
-            bool ok = false;
-            const int number = pid.trimmed().toInt(&ok);
-            if (ok && number > 1)
-                ::kill(number, SIGKILL);
-        }
-        RunCommand(ip, {"netns", "del", ns});
-        QDir(QStringLiteral("/etc/netns/") + ns).removeRecursively();
-    }
+    for (const QString& ns : {server, client})
+        RemoveNamespace(ip, ns);
 }
 
 QString NmNamespace::Unavailable() {
@@ -119,7 +92,7 @@ void NmNamespace::OpenBusToEveryone() {
 }
 
 CommandResult NmNamespace::Nmcli(const QStringList& args) const {
-    return RunIn(ClientEnvironment(), Which(QStringLiteral("nmcli")), args);
+    return RunCommand(Which(QStringLiteral("nmcli")), args, 60000, ClientEnvironment());
 }
 
 CommandResult NmNamespace::Ip(const QStringList& args) const {

@@ -35,17 +35,8 @@ public:
         clientLink = QStringLiteral("zv%1c").arg(id);
     }
     ~NamespacePair() {
-        for (const QString& ns : {server, client}) {
-            const CommandResult pids = RunCommand(ip, {"netns", "pids", ns});
-            for (const QString& pid : pids.output.split('\n', Qt::SkipEmptyParts)) {
-                bool ok = false;
-                const int number = pid.trimmed().toInt(&ok);
-                if (ok && number > 1)
-                    ::kill(number, SIGKILL);
-            }
-            RunCommand(ip, {"netns", "del", ns});
-            QDir(QStringLiteral("/etc/netns/") + ns).removeRecursively();
-        }
+        for (const QString& ns : {server, client})
+            RemoveNamespace(ip, ns);
     }
 
     // Each step must succeed; the first failure is returned.

@@ -49,33 +49,20 @@ protected:
         QProcessEnvironment env = ns->ClientEnvironment();
         env.insert("ZENTRIO_NETSH_STATE_DIR", state.filePath("netsh"));
         env.insert("ZENTRIO_RESOLV_CONF", ResolvConf());
-        return RunAs(user, env,
-                     QStringList{ns->ip, "netns", "exec", ns->client, "setpriv", "--reuid=" + user,
-                                 "--regid=" + user, "--clear-groups", kBinFolder + "/netsh",
-                                 "interface", "ip", "set"} +
-                         command);
+        return Run(env, QStringList{ns->ip, "netns", "exec", ns->client, "setpriv",
+                                    "--reuid=" + user, "--regid=" + user, "--clear-groups",
+                                    kBinFolder + "/netsh", "interface", "ip", "set"} +
+                            command);
     }
     // "allowed" or "denied": the administrative rights for switching of that user.
     QString Rights(const QString& user) {
-        return RunAs(user, ns->ClientEnvironment(),
-                     {"setpriv", "--reuid=" + user, "--regid=" + user, "--clear-groups",
-                      kRightsProbe})
+        return Run(ns->ClientEnvironment(), {"setpriv", "--reuid=" + user, "--regid=" + user,
+                                             "--clear-groups", kRightsProbe})
             .output;
     }
-    static CommandResult RunAs(const QString&, const QProcessEnvironment& env,
-                               const QStringList& command) {
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(command.front(), command.mid(1));
-        CommandResult result;
-        if (!process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished(-1);
-            return result;
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.output = QString::fromUtf8(process.readAll()).trimmed();
+    static CommandResult Run(const QProcessEnvironment& env, const QStringList& command) {
+        CommandResult result = RunCommand(command.front(), command.mid(1), 60000, env);
+        result.output = result.output.trimmed();
         return result;
     }
     QString ResolvConf() const { return "/etc/netns/" + ns->client + "/resolv.conf"; }
