@@ -17,13 +17,18 @@ bool IsSocket(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-// Whether a system bus may be there: its socket exists, or its address is of another kind
-// (which only the D-Bus client can try).
-bool SystemBusMayExist() {
+// Whether NetworkManager may be reachable: a bus given by address (its socket exists, or it is
+// of another kind, which only the D-Bus client can try), or the system bus's socket together
+// with NetworkManager's run-time folder, which it makes at every start. Asking costs loading
+// the D-Bus client and a connection, more than a direct change itself.
+bool NetworkManagerMayRun() {
     const char* address = std::getenv("DBUS_SYSTEM_BUS_ADDRESS");
-    if (!address || !*address)
-        return IsSocket("/run/dbus/system_bus_socket") ||
-               IsSocket("/var/run/dbus/system_bus_socket");
+    if (!address || !*address) {
+        struct stat info {};
+        return (IsSocket("/run/dbus/system_bus_socket") ||
+                IsSocket("/var/run/dbus/system_bus_socket")) &&
+               ::stat("/run/NetworkManager", &info) == 0 && S_ISDIR(info.st_mode);
+    }
     const std::string text = address;
     const std::string prefix = "unix:path=";
     if (text.rfind(prefix, 0) != 0)
@@ -34,8 +39,8 @@ bool SystemBusMayExist() {
 } // namespace
 
 bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot) {
-    if (!SystemBusMayExist()) {
-        whyNot = "There is no system bus, so no NetworkManager.";
+    if (!NetworkManagerMayRun()) {
+        whyNot = "NetworkManager is not running.";
         return false;
     }
     const std::string module = os::InstallationFolder() + "/netsh-nm.so";

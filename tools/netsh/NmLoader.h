@@ -1,6 +1,6 @@
 #pragma once
 // Asks NetworkManager to apply the command, through its module (netsh-nm.so beside the tool),
-// loaded only where a system bus exists.
+// loaded only where NetworkManager may run.
 #include "NetshCommand.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-// The NetworkManager path as a module the tool loads only where a system bus exists: its D-Bus
+// The NetworkManager path as a module the tool loads only where NetworkManager may run: its D-Bus
 // client (GIO and what it pulls in) would otherwise be loaded at every start of the tool, which
 // costs the direct path more than its whole change. A C entry point: nothing of the C++ runtime
 // crosses the boundary.
