@@ -14,6 +14,9 @@ BUILD_DIR=$root/build-fuzz "$root/scripts/build.sh" -DCMAKE_CXX_COMPILER=clang++
   --target all_fuzzers
 "$root/fuzz/run.sh" "$root/build-fuzz" 15
 
-BUILD_DIR=$root/build-tsan "$root/scripts/build.sh" -DZENTRIO_SANITIZE_THREAD=ON --target all_tests
+# Built with Clang, so a second compiler sees the code without a build of its own (the
+# compiler is given to CMake, which starts the folder afresh when it held another one).
+CC=clang CXX=clang++ BUILD_DIR=$root/build-tsan "$root/scripts/build.sh" -DZENTRIO_SANITIZE_THREAD=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ --target all_tests
 (cd "$root/build-tsan" && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --output-on-failure -j"$(nproc)" --timeout 600)

@@ -150,18 +150,30 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
     EXPECT_EQ(BrenvoStrings().Show(), "DE:Show");
 }
 
+// Forms built without Loaded(), so their names are not checked before the template is
+// written: one fails while it is written, the other gives a file its reader would refuse.
 TEST_F(TemplateTest, AFailedTemplateLeavesTheOldFile) {
     TLocalizer& localizer = InstallLocalizer();
     const QString path = AddLangFile("old.lng", LangXml("Alt", "AL", ""));
     const QByteArray before = ReadBytes(path);
-    auto badForm = [] {
-        auto form = std::make_unique<TForm>(nullptr, "Bad");
-        new TLabel(form.get(), "", "a label without a name");
-        return std::unique_ptr<QWidget>(std::move(form));
+    using TLabels = QList<std::pair<const char*, const char*>>;
+    const TLabels cases[] = {
+        {{"", "a label without a name"}},
+        {{"lbText", "One"}, {"lbText", "Two"}},
     };
-    EXPECT_THROW(WriteLanguageTemplate(localizer, path, {badForm}, &BrenvoStrings()), Exception);
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_FALSE(QFile::exists(path + ".part"));
+    for (const TLabels& labels : cases) {
+        SCOPED_TRACE(labels.size());
+        auto badForm = [&labels] {
+            auto form = std::make_unique<TForm>(nullptr, "Bad");
+            for (const auto& [name, caption] : labels)
+                new TLabel(form.get(), name, caption);
+            return std::unique_ptr<QWidget>(std::move(form));
+        };
+        EXPECT_THROW(WriteLanguageTemplate(localizer, path, {badForm}, &BrenvoStrings()),
+                     Exception);
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_FALSE(QFile::exists(path + ".part"));
+    }
 }
 
 // A page with one label, laid out by the window that hosts it.
@@ -201,22 +213,6 @@ TEST_F(TemplateTest, TheTemplateOfAWindowWithLaidOutPagesLoadsBack) {
     EXPECT_EQ(FlattenTree(*form), TLStrings({{"Caption", "Laid out"},
                                              {"lbRow.Caption", "Window text"},
                                              {"Page.lbRow.Caption", "Row text"}}));
-}
-
-TEST_F(TemplateTest, ATemplateItsReaderWouldRefuseIsNeverWritten) {
-    TLocalizer& localizer = InstallLocalizer();
-    const QString path = AddLangFile("old.lng", LangXml("Alt", "AL", ""));
-    const QByteArray before = ReadBytes(path);
-    // Built without Loaded(), so its names are not checked before the template is written.
-    auto twoNames = [] {
-        auto form = std::make_unique<TForm>(nullptr, "Twice");
-        new TLabel(form.get(), "lbText", "One");
-        new TLabel(form.get(), "lbText", "Two");
-        return std::unique_ptr<QWidget>(std::move(form));
-    };
-    EXPECT_THROW(WriteLanguageTemplate(localizer, path, {twoNames}, nullptr), Exception);
-    EXPECT_EQ(ReadBytes(path), before);
-    EXPECT_FALSE(QFile::exists(path + ".part"));
 }
 
 // The old template is replaced in one step: at no moment is there no file of its name.

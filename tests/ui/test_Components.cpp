@@ -50,25 +50,15 @@ TEST_F(ComponentsTest, EachComponentBelongsToItsNearestFormFrameOrMenu) {
     EXPECT_EQ(Form.Owner(), nullptr);
 }
 
-// A frame with one label, as a page or a list row would be.
-class TRowFrame : public TFrame {
-public:
-    TRowFrame(QWidget* AParent, const QString& AName) : TFrame(AParent, AName) {
-        lbRow = new TLabel(this, "lbRow", "Row");
-        Loaded();
-    }
-    TLabel* lbRow;
-};
-
 TEST_F(ComponentsTest, OwnersStayTheOnesTheComponentsWereCreatedIn) {
     TForm form(nullptr, "Host");
     auto* panel = new TPanel(&form, "paHost");
-    auto* frame = new TRowFrame(&form, "Frame");
+    auto* frame = new TUiSampleFrame(&form, "Frame");
     // The frame's label laid out on the form's panel: Qt makes the panel its parent.
-    (new QVBoxLayout(panel))->addWidget(frame->lbRow);
-    ASSERT_EQ(frame->lbRow->parent(), panel);
+    (new QVBoxLayout(panel))->addWidget(frame->lbInFrame);
+    ASSERT_EQ(frame->lbInFrame->parent(), panel);
     // A row created without an owner, then shown in a list on the form.
-    auto* row = new TRowFrame(nullptr, "Row");
+    auto* row = new TUiSampleFrame(nullptr, "Row");
     row->setParent(new QWidget(panel));
     form.Loaded();
 
@@ -77,7 +67,8 @@ TEST_F(ComponentsTest, OwnersStayTheOnesTheComponentsWereCreatedIn) {
         QObject* Owner;
     };
     const Case cases[] = {
-        {frame->lbRow, frame}, {frame, &form}, {panel, &form}, {row, nullptr}, {row->lbRow, row},
+        {frame->lbInFrame, frame}, {frame, &form}, {panel, &form}, {row, nullptr},
+        {row->lbInFrame, row},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Component->objectName().toStdString());
@@ -85,9 +76,9 @@ TEST_F(ComponentsTest, OwnersStayTheOnesTheComponentsWereCreatedIn) {
         EXPECT_EQ(AsComponent(c.Component)->Owner(), c.Owner);
     }
     EXPECT_EQ(NamesOf(form.Components()), QStringList({"paHost", "Frame"}));
-    EXPECT_EQ(NamesOf(frame->Components()), QStringList({"lbRow"}));
-    EXPECT_EQ(FindComponent(&form, "Frame.lbRow"), frame->lbRow);
-    EXPECT_EQ(FindComponent(&form, "lbRow"), nullptr);
+    EXPECT_EQ(NamesOf(frame->Components()), QStringList({"lbInFrame"}));
+    EXPECT_EQ(FindComponent(&form, "Frame.lbInFrame"), frame->lbInFrame);
+    EXPECT_EQ(FindComponent(&form, "lbInFrame"), nullptr);
 
     delete frame; // an owner that goes first leaves its former components without one
     EXPECT_EQ(NamesOf(form.Components()), QStringList({"paHost"}));
@@ -119,12 +110,12 @@ TEST_F(ComponentsTest, LoadingAFormOrFrameRejectsNamesThatTranslationCannotTellA
          [](TForm& AForm) { new TLabel(&AForm, "", "Unnamed"); },
          {"\"Names\"", "TLabel"}},
         {"an unnamed frame holding texts",
-         [](TForm& AForm) { new TRowFrame(&AForm, ""); },
-         {"\"Names\"", "TFrame"}},
+         [](TForm& AForm) { new TUiSampleFrame(&AForm, ""); },
+         {"\"Names\"", "TUiSampleFrame"}},
         {"one name in different owners",
          [](TForm& AForm) {
-             new TLabel(&AForm, "lbRow", "Form's");
-             new TRowFrame(&AForm, "Row");
+             new TLabel(&AForm, "lbInFrame", "Form's");
+             new TUiSampleFrame(&AForm, "Row");
          },
          {}},
         {"unnamed components without texts",
@@ -183,6 +174,10 @@ TEST_F(ComponentsTest, PublishedPropertiesAreOursInDeclarationOrderAncestorsFirs
         {&TEdit::staticMetaObject,
          {"Name", "Text", "Hint", "PasswordChar", "ReadOnly", "MaxLength"}},
         {&TListView::staticMetaObject, {"Name", "Hint", "Columns"}},
+        {&TAction::staticMetaObject,
+         {"Name", "Caption", "Hint", "Enabled", "Checked", "Visible", "ImageIndex"}},
+        {&TMenuItem::staticMetaObject,
+         {"Name", "Caption", "Hint", "Enabled", "Checked", "Visible", "ImageIndex"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Class->className());
