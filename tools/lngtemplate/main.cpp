@@ -1,20 +1,57 @@
 // lngtemplate OUTPUT.lng: writes a language template holding every form of the program and
 // the program's strings, for translators.
 #include "Localizer.Localizer.h"
+#include "fAbout.h"
+#include "fAboutZentrio.h"
+#include "fIpProfileEditor.h"
+#include "fMain.h"
+#include "iIpApp.Impl.h"
 #include "uApplication.h"
 #include "uBrenvo.Strings.h"
 #include "uLngTemplate.h"
 #include "uLocalGlobals.h"
+#include "uModuleManager.h"
+#include "uSettings.h"
 
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
 
-// The program's forms, each built as at start-up. Every form or frame that carries a
-// translation notifier belongs here.
-QList<TFormFactory> ProgramForms() {
-    return {};
+template <typename TWindow> TFormFactory Make() {
+    return [] { return std::unique_ptr<QWidget>(new TWindow()); };
 }
+
+// The program's forms, each built as at start-up. Every form or frame that carries a
+// translation notifier belongs here; the main window brings its pages along.
+QList<TFormFactory> ProgramForms() {
+    return {Make<TMain>(), Make<TIpProfileEditor>(), Make<TAboutForm>(), Make<TAboutZentrio>()};
+}
+
+// The windows read the settings and the application object: both are made on a private
+// folder, so the user's files are never read or written.
+class TToolEnvironment {
+public:
+    TToolEnvironment() {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FHome.filePath(QStringLiteral("config"))));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(FHome.filePath(QStringLiteral("data"))));
+        ModuleManagerStartup();
+        InitializeIpSettings();
+        IpSettings()->SetAutoSave(false);
+        IpSettings()->SetAutoUpdate(false); // the main window never asks the vendor's site
+        CreateIpApp();
+        CreateLocalizerInstance();
+    }
+    ~TToolEnvironment() {
+        FreeLocalizerInstance();
+        FreeIpApp();
+        FinalizeIpSettings();
+        ModuleManagerShutdown();
+    }
+
+private:
+    QTemporaryDir FHome;
+};
 
 } // namespace
 
@@ -30,14 +67,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     int result = 0;
-    CreateLocalizerInstance();
     try {
+        TToolEnvironment environment;
         WriteLanguageTemplate(*LocalizerInstance(), arguments[1], ProgramForms(), &BrenvoStrings());
     } catch (const Exception& error) {
         err << error.Message() << '\n';
         result = 1;
     }
-    FreeLocalizerInstance();
     FreeBrenvoStrings();
     ReleaseLocalGlobals();
     return result;
