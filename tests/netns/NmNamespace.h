@@ -12,12 +12,6 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
-#include <ostream>
-
-// Readable failure messages for the texts the tests compare.
-inline void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 class NmNamespace {
 public:

@@ -3,6 +3,7 @@
 // force reads back from NetworkManager; failures and refusals leave everything as it was. The
 // results are checked with nmcli and ip, independently of the code under test.
 #include "NmNamespace.h"
+#include "QtPrinters.h"
 #include "os/System.h"
 #include "os/linux/NmWatch.h"
 
