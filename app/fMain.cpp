@@ -195,7 +195,9 @@ void TMain::pmTrayMenuPopup() {
     if (!profiles)
         return;
     for (int i = 0; i < profiles->Count(); ++i) {
-        auto* item = new TMenuItem(miSwitch, {}, profiles->Items(i)->Name());
+        // A name is shown as it is: "&" would otherwise mark a shortcut letter.
+        QString caption = profiles->Items(i)->Name();
+        auto* item = new TMenuItem(miSwitch, {}, caption.replace(u'&', QStringLiteral("&&")));
         item->setEnabled(admin);
         item->OnClick = [this](TObject* ASender) { SwitchItemClick(ASender); };
         miSwitch->Add(item);

@@ -22,9 +22,10 @@ TEST_F(Main_, TheSwitchSubmenuIsRebuiltOnEveryOpeningWithoutDuplicates) {
     FMain->pmTrayMenu->OnPopup(FMain->pmTrayMenu);
     FMain->pmTrayMenu->OnPopup(FMain->pmTrayMenu);
     EXPECT_EQ(Captions(FMain->miSwitch), QStringList({"Office", "Home"}));
-    Model().Items(1)->SetName("Away");
+    Model().Items(1)->SetName("Home & Away");
     FMain->pmTrayMenu->OnPopup(FMain->pmTrayMenu);
-    EXPECT_EQ(Captions(FMain->miSwitch), QStringList({"Office", "Away"}));
+    EXPECT_EQ(Captions(FMain->miSwitch), QStringList({"Office", "Home && Away"}));
+    EXPECT_EQ(FMain->miSwitch->Items(1)->iconText(), "Home & Away"); // shown as named
     for (int i = 0; i < FMain->miSwitch->Count(); ++i)
         EXPECT_TRUE(FMain->miSwitch->Items(i)->isEnabled());
 }
