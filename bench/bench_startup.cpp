@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <fstream>
 #include <spawn.h>
 #include <string>
@@ -46,29 +48,48 @@ bool WindowShown(xcb_connection_t* AConnection, xcb_window_t ARoot, const std::s
     return shown;
 }
 
+// Sets the variables for the programs started and puts the old values back at the end.
+class ScopedEnvironment {
+public:
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : FSaved)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+    void Set(const char* AName, const std::string& AValue) {
+        if (!FSaved.count(AName)) {
+            const char* old = getenv(AName);
+            FSaved[AName] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        setenv(AName, AValue.c_str(), 1);
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> FSaved;
+};
+
 void StartToWindow(benchmark::State& AState, const std::string& AProgram,
                    const std::string& ATitle) {
-    int screen = 0;
-    xcb_connection_t* connection = xcb_connect(nullptr, &screen);
+    // One connection for the whole run, opened before any program is started.
+    static xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
         AState.SkipWithError("no X display: run under xvfb-run");
-        xcb_disconnect(connection);
         return;
     }
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const std::filesystem::path home =
         std::filesystem::temp_directory_path() / ("zentrio-bench-" + std::to_string(getpid()));
+    ScopedEnvironment environment;
     for (auto _ : AState) {
         std::filesystem::remove_all(home);
         std::filesystem::create_directories(home / "run");
         std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home / "run").c_str(), 1);
+        environment.Set("HOME", home.c_str());
+        environment.Set("XDG_CONFIG_HOME", (home / "config").c_str());
+        environment.Set("XDG_DATA_HOME", (home / "data").c_str());
+        environment.Set("XDG_CACHE_HOME", (home / "cache").c_str());
+        environment.Set("XDG_RUNTIME_DIR", (home / "run").c_str());
         // No update check, and none could leave this machine.
-        setenv("ZENTRIO_VENDOR_SITE", "https://127.0.0.1:9", 1);
+        environment.Set("ZENTRIO_VENDOR_SITE", "https://127.0.0.1:9");
         std::filesystem::create_directories(home / "data" / "Ovalith Brenvo");
         std::ofstream(home / "data" / "Ovalith Brenvo" / "Preferences.xml")
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Brenvo><Adapters/><Profiles/>"
@@ -99,7 +120,6 @@ void StartToWindow(benchmark::State& AState, const std::string& AProgram,
         AState.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     std::filesystem::remove_all(home);
-    xcb_disconnect(connection);
 }
 
 } // namespace
