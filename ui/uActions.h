@@ -25,7 +25,9 @@ class TCommandItem : public QAction, public TComponent {
 public:
     explicit TCommandItem(QObject* AOwner, const QString& AName = {});
 
-    QString Caption() const { return text(); }
+    // A separator's caption is "-", but it shows no text: styles draw a separator's text
+    // beside its line.
+    QString Caption() const { return isSeparator() ? QStringLiteral("-") : text(); }
     virtual void SetCaption(const QString& AValue) { setText(AValue); }
     // Qt's tool tip falls back to the caption; the hint is only what was set.
     QString Hint() const { return FHint; }

@@ -55,8 +55,9 @@ bool TMenuItem::IsStored(const char* APropName) const {
 }
 
 void TMenuItem::SetCaption(const QString& AValue) {
-    setSeparator(AValue == u"-");
-    setText(AValue);
+    const bool separator = AValue == u"-";
+    setSeparator(separator);
+    setText(separator ? QString() : AValue);
 }
 
 TMenuItem* TMenuItem::Add(TMenuItem* AItem) {

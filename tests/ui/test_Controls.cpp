@@ -114,6 +114,11 @@ TEST_F(ControlsTest, MenusClearTheirItemsAndKnowPositions) {
     auto* third = menu->Add(new TMenuItem(menu, {}, "Third"));
     EXPECT_EQ(menu->Count(), 3);
     EXPECT_TRUE(separator->isSeparator());
+    EXPECT_EQ(separator->Caption(), "-");
+    EXPECT_TRUE(separator->text().isEmpty()) << "a separator's text is drawn beside its line";
+    separator->SetCaption("Back");
+    EXPECT_FALSE(separator->isSeparator());
+    EXPECT_EQ(separator->text(), "Back");
     EXPECT_EQ(first->MenuIndex(), 0);
     EXPECT_EQ(third->MenuIndex(), 2);
     EXPECT_EQ(menu->Items(2), third);
