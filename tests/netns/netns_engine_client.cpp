@@ -1,4 +1,4 @@
-// The engine's scenario inside the client namespace (started by test_netns_engine.cpp under
+// The engine's scenario inside the client namespace (started by test_NetnsEngine.cpp under
 // `ip netns exec`; not a test of its own). The interface is the veth end named by
 // $ZENTRIO_NETNS_LINK; the state is checked with `ip` itself, independently of the engine.
 #include "NetnsSupport.h"

@@ -1,5 +1,5 @@
 // The engine's scenario against NetworkManager, inside the client namespace of NmNamespace
-// (started by test_netns_nm.cpp under `ip netns exec`; not a test of its own): profiles
+// (started by test_NetnsNm.cpp under `ip netns exec`; not a test of its own): profiles
 // switched through the program's model and the netsh tool land in NetworkManager's connection,
 // and what is in force reads back through the live network view. The interface is the one
 // $ZENTRIO_NETNS_LINK names; results are checked with nmcli and ip, independently of the engine.

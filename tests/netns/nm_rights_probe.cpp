@@ -1,6 +1,6 @@
 // Prints "allowed" or "denied": whether this user has administrative rights for switching, as
 // the program asks for them (the capability, or NetworkManager's permission). Started by
-// test_netns_nm.cpp as different users; not a test of its own.
+// test_NetnsNm.cpp as different users; not a test of its own.
 #include "os/System.h"
 
 #include <cstdio>
