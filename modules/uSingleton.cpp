@@ -64,8 +64,8 @@ void TSingletonsPool::SingletonDestroyed(const ISingletonInstance& AInstance) {
     }
 }
 
-std::shared_ptr<TSingleton> TSingletonsPool::Construct(std::type_index AClass,
-                                                       const std::function<TSingleton*()>& AAllocate) {
+std::shared_ptr<TSingleton>
+TSingletonsPool::Construct(std::type_index AClass, const std::function<TSingleton*()>& AAllocate) {
     for (;;) {
         Entry entry;
         {

@@ -57,8 +57,7 @@ private:
 };
 
 // Constructs the singleton of class C (see TSingleton).
-template <class C>
-std::shared_ptr<C> SingletonInstance() {
+template <class C> std::shared_ptr<C> SingletonInstance() {
     static_assert(std::is_base_of_v<TSingleton, C>);
     return std::static_pointer_cast<C>(
         TSingletonsPool::Construct(typeid(C), [] { return static_cast<TSingleton*>(new C()); }));

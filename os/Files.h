@@ -34,7 +34,7 @@ int RenamePath(const std::string& from, const std::string& to);
 // Every entry including "." and "..", hidden and read-only ones.
 int ListFolder(const std::string& path, std::vector<DirEntry>& entries);
 
-bool FileExists(const std::string& path);   // a file, not a folder
+bool FileExists(const std::string& path); // a file, not a folder
 bool FolderExists(const std::string& path);
 
 // Writes the file through a temporary file beside it and a rename, so that a crash never

@@ -12,11 +12,11 @@ bool MayChangeNetworkConfiguration();
 
 // Folders, without a trailing delimiter; each can be redirected by the XDG variables
 // (and ZENTRIO_SYSTEM_DIR for the system tools) so that tests stay out of the real home.
-std::string LocalAppDataFolder();  // $XDG_DATA_HOME or ~/.local/share
-std::string DocumentsFolder();     // XDG documents folder
-std::string ConfigFolder();        // $XDG_CONFIG_HOME or ~/.config
-std::string SystemToolFolder();    // where the system tools (netsh) live
-std::string InstallationFolder();  // folder of the running executable
+std::string LocalAppDataFolder(); // $XDG_DATA_HOME or ~/.local/share
+std::string DocumentsFolder();    // XDG documents folder
+std::string ConfigFolder();       // $XDG_CONFIG_HOME or ~/.config
+std::string SystemToolFolder();   // where the system tools (netsh) live
+std::string InstallationFolder(); // folder of the running executable
 std::string ExecutablePath();
 
 char PathDelimiter(); // '/' on POSIX, '\\' on Windows

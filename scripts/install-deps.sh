@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6xml6 libgl-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcap-dev ccache clang libclang-rt-14-dev
+  libcap-dev ccache clang clang-format libclang-rt-14-dev
   libnl-3-dev libnl-route-3-dev
   iproute2 dnsmasq-base udhcpc
   # The NetworkManager path: GIO's D-Bus client; NetworkManager itself only for the tests,

@@ -5,6 +5,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
+# The sources keep the project's format (`cmake --build build --target format` applies it).
+(cd "$root" && git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror)
+
 BUILD_DIR=$root/build "$root/scripts/build.sh"
 (cd "$root/build" && ctest --output-on-failure -j"$(nproc)" --timeout 600)
 

@@ -9,8 +9,7 @@
 namespace {
 
 // Counts initializations and finalizations per class, and how many instances live at once.
-template <int Tag>
-class TCounted : public TSingleton {
+template <int Tag> class TCounted : public TSingleton {
 public:
     static inline std::atomic<int> inits{0};
     static inline std::atomic<int> dones{0};

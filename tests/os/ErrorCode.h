@@ -2,8 +2,7 @@
 // The os::Error code an operation fails with, 0 when it does not fail.
 #include "os/OsError.h"
 
-template <typename F>
-int ErrorCodeOf(F&& f) {
+template <typename F> int ErrorCodeOf(F&& f) {
     try {
         f();
     } catch (const os::Error& e) {
