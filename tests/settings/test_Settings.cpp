@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    Utf16Document(QStringLiteral("<Lang>A") + QChar(0xD800) +
                                                  QStringLiteral("B</Lang>"))},
                       TDamagedCase{"EncodedSurrogateInUtf8",
-                                   Declaration + "<Root><Lang>A\xed\xa0\x80B</Lang></Root>"},
+                                   Declaration + "<Root><Lang>A\xed\xa0\x80" "B</Lang></Root>"},
                       TDamagedCase{"SurrogateReference",
                                    Declaration + "<Root><Lang>A&#xD800;B</Lang></Root>"}));
 
