@@ -307,17 +307,17 @@ QByteArray Utf16Document(const QString& AInner) {
 // would be refused at the next start.
 INSTANTIATE_TEST_SUITE_P(
     RefusedByTheReader, SettingsDamaged,
-    ::testing::Values(TDamagedCase{"NestedBeyondTheLimit", NestedDocument(cXmlMaxDepth + 1)},
-                      TDamagedCase{"NestedAHundredThousandDeep", NestedDocument(100000)},
-                      TDamagedCase{"ControlCharacterInAProcessingInstruction",
-                                   Declaration + "<Root><?a\x01?><Lang>x</Lang></Root>"},
-                      TDamagedCase{"LoneSurrogateInUtf16",
-                                   Utf16Document(QStringLiteral("<Lang>A") + QChar(0xD800) +
-                                                 QStringLiteral("B</Lang>"))},
-                      TDamagedCase{"EncodedSurrogateInUtf8",
-                                   Declaration + "<Root><Lang>A\xed\xa0\x80" "B</Lang></Root>"},
-                      TDamagedCase{"SurrogateReference",
-                                   Declaration + "<Root><Lang>A&#xD800;B</Lang></Root>"}));
+    ::testing::Values(
+        TDamagedCase{"NestedBeyondTheLimit", NestedDocument(cXmlMaxDepth + 1)},
+        TDamagedCase{"NestedAHundredThousandDeep", NestedDocument(100000)},
+        TDamagedCase{"ControlCharacterInAProcessingInstruction",
+                     Declaration + "<Root><?a\x01?><Lang>x</Lang></Root>"},
+        TDamagedCase{
+            "LoneSurrogateInUtf16",
+            Utf16Document(QStringLiteral("<Lang>A") + QChar(0xD800) + QStringLiteral("B</Lang>"))},
+        TDamagedCase{"EncodedSurrogateInUtf8", Declaration + "<Root><Lang>A\xed\xa0\x80"
+                                                             "B</Lang></Root>"},
+        TDamagedCase{"SurrogateReference", Declaration + "<Root><Lang>A&#xD800;B</Lang></Root>"}));
 
 TEST_F(SettingsDocument, NestingUpToTheLimitIsRead) {
     WriteFile(File(), NestedDocument(cXmlMaxDepth));
