@@ -7,29 +7,16 @@ Standard library only; the output is deterministic, so re-running changes no fil
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pngfile  # noqa: E402  (the shared PNG writer)
 SAMPLES = 4  # per axis: 16 samples per pixel for smooth edges
 
 
 def write_png(path, size, pixels):
-    raw = bytearray()
-    for y in range(size):
-        raw.append(0)
-        for x in range(size):
-            raw.extend(bytes(max(0, min(255, int(round(v)))) for v in pixels[y * size + x]))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-           chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(png)
+    pngfile.write_png(path, size, size, lambda x, y: pixels[y * size + x])
 
 
 def render(size, layers):

@@ -6,34 +6,20 @@ Standard library only; the output is deterministic, so re-running changes no fil
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, ".."))
+import pngfile  # noqa: E402  (the shared PNG writer)
 ORANGE = (244, 70, 1)
 
 
 def write_png(name, width, height, pixel, alpha=False):
     """pixel(x, y) -> (r, g, b) or (r, g, b, a)."""
-    channels = 4 if alpha else 3
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # no filter
-        for x in range(width):
-            p = pixel(x, y)
-            raw.extend(bytes(clamp(v) for v in p[:channels]))
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-           chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-    with open(os.path.join(HERE, name + ".png"), "wb") as f:
-        f.write(png)
+    pngfile.write_png(os.path.join(HERE, name + ".png"), width, height, pixel, alpha)
 
 
-def clamp(v):
-    return max(0, min(255, int(round(v))))
+clamp = pngfile.clamp
 
 
 def noise(x, y, seed=0):

@@ -6,29 +6,16 @@ Standard library only; the output is deterministic, so re-running changes no fil
 """
 import math
 import os
-import struct
-import zlib
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "resources"))
+import pngfile  # noqa: E402  (the shared PNG writer)
 SAMPLES = 4  # per axis
 
 
 def write_png(path, width, height, pixels):
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        for x in range(width):
-            raw.extend(bytes(max(0, min(255, int(round(v)))) for v in pixels[y * width + x]))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-           chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-    with open(path, "wb") as f:
-        f.write(png)
+    pngfile.write_png(path, width, height, lambda x, y: pixels[y * width + x])
 
 
 def over(dst, src):
