@@ -2,9 +2,9 @@
 // hot-tracking move, a scroll by one line, and how many widgets the list holds. Counters:
 // rows rendered and pixels painted per iteration, widgets in the list.
 #include "ComplexList.h"
-#include "uApplication.h"
 #include "uItemPanel.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <benchmark/benchmark.h>
@@ -125,13 +125,3 @@ void BM_ScrollByALine(benchmark::State& AState) {
 BENCHMARK(BM_ScrollByALine)->Arg(10)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    TApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
