@@ -647,4 +647,4 @@ TEST_F(SettingsLifetime, FailedWriteAtExitIsReportedAndTheObjectIsGone) {
 
 } // namespace
 
-#include "tst_Settings.moc"
+#include "test_Settings.moc"
