@@ -1,6 +1,7 @@
 #pragma once
 // Running programs by argument vector for the namespace tests.
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -47,4 +48,34 @@ inline void RemoveNamespace(const QString& ip, const QString& ns) {
     }
     RunCommand(ip, {"netns", "del", ns});
     QDir(QStringLiteral("/etc/netns/") + ns).removeRecursively();
+}
+
+// Makes two namespaces joined by a veth pair (both ends created inside them, never in this
+// one), the server end 192.0.2.1/24 and up, loopback up in both. Each namespace's own resolver
+// file exists first, so no `ip netns exec` sees this machine's. The first failure is returned.
+inline QString CreateNamespacePair(const QString& ip, const QString& server, const QString& client,
+                                   const QString& serverLink, const QString& clientLink) {
+    for (const QString& ns : {server, client}) {
+        const QString folder = QStringLiteral("/etc/netns/") + ns;
+        QFile resolv(folder + QStringLiteral("/resolv.conf"));
+        if (!QDir().mkpath(folder) || !resolv.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write ") + resolv.fileName();
+        resolv.write("# test resolver file\nnameserver 203.0.113.53\n");
+    }
+    const QList<QStringList> steps = {
+        {"netns", "add", server},
+        {"netns", "add", client},
+        {"-n", server, "link", "add", serverLink, "type", "veth", "peer", "name", clientLink,
+         "netns", client},
+        {"-n", server, "addr", "add", "192.0.2.1/24", "dev", serverLink},
+        {"-n", server, "link", "set", "lo", "up"},
+        {"-n", server, "link", "set", serverLink, "up"},
+        {"-n", client, "link", "set", "lo", "up"},
+    };
+    for (const QStringList& step : steps) {
+        const CommandResult result = RunCommand(ip, step);
+        if (result.exitCode != 0)
+            return QStringLiteral("ip %1: %2").arg(step.join(' '), result.output);
+    }
+    return {};
 }

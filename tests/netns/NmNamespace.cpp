@@ -109,31 +109,10 @@ QString NmNamespace::Start() {
     for (const char* folder : {"run", "state", "conn", "conf.d", "sys.d"})
         if (!QDir(work_.path()).mkpath(folder))
             return QStringLiteral("cannot create ") + folder;
-    // The namespaces' own resolver files exist before the first `ip netns exec`.
-    for (const QString& ns : {server, client}) {
-        const QString folder = QStringLiteral("/etc/netns/") + ns;
-        QFile resolv(folder + QStringLiteral("/resolv.conf"));
-        if (!QDir().mkpath(folder) || !resolv.open(QIODevice::WriteOnly))
-            return QStringLiteral("cannot write ") + resolv.fileName();
-        resolv.write("nameserver 203.0.113.53\n");
-    }
     created_ = true;
-    const QList<QStringList> steps = {
-        {"netns", "add", server},
-        {"netns", "add", client},
-        // Both ends are made inside the namespaces, never in this one.
-        {"-n", server, "link", "add", serverLink, "type", "veth", "peer", "name", clientLink,
-         "netns", client},
-        {"-n", server, "addr", "add", "192.0.2.1/24", "dev", serverLink},
-        {"-n", server, "link", "set", "lo", "up"},
-        {"-n", server, "link", "set", serverLink, "up"},
-        {"-n", client, "link", "set", "lo", "up"},
-    };
-    for (const QStringList& step : steps) {
-        const CommandResult result = RunCommand(ip, step);
-        if (result.exitCode != 0)
-            return QStringLiteral("ip %1: %2").arg(step.join(' '), result.output);
-    }
+    if (QString error = CreateNamespacePair(ip, server, client, serverLink, clientLink);
+        !error.isEmpty())
+        return error;
 
     // DHCP only, no ping check (it would hold every new lease back for three seconds).
     dnsmasq_ = std::make_unique<QProcess>();

@@ -41,33 +41,13 @@ public:
 
     // Each step must succeed; the first failure is returned.
     QString Create() {
-        // The namespace's own resolver file exists before the first `ip netns exec`.
-        for (const QString& ns : {server, client}) {
-            const QString folder = QStringLiteral("/etc/netns/") + ns;
-            if (!QDir().mkpath(folder))
-                return QStringLiteral("cannot create ") + folder;
-            QFile resolv(folder + QStringLiteral("/resolv.conf"));
-            if (!resolv.open(QIODevice::WriteOnly))
-                return QStringLiteral("cannot write ") + resolv.fileName();
-            resolv.write("# test resolver file\nnameserver 203.0.113.53\n");
-        }
-        const QList<QStringList> steps = {
-            {"netns", "add", server},
-            {"netns", "add", client},
-            // Both ends are made inside the namespaces, never in this one.
-            {"-n", server, "link", "add", serverLink, "type", "veth", "peer", "name", clientLink,
-             "netns", client},
-            {"-n", server, "addr", "add", "192.0.2.1/24", "dev", serverLink},
-            {"-n", server, "link", "set", "lo", "up"},
-            {"-n", server, "link", "set", serverLink, "up"},
-            {"-n", client, "link", "set", "lo", "up"},
-            {"-n", client, "link", "set", clientLink, "up"},
-        };
-        for (const QStringList& step : steps) {
-            const CommandResult result = RunCommand(ip, step);
-            if (result.exitCode != 0)
-                return QStringLiteral("ip %1: %2").arg(step.join(' '), result.output);
-        }
+        if (QString error = CreateNamespacePair(ip, server, client, serverLink, clientLink);
+            !error.isEmpty())
+            return error;
+        // The engine's end is up from the start (NetworkManager brings its own up in its test).
+        const QStringList up = {"-n", client, "link", "set", clientLink, "up"};
+        if (const CommandResult result = RunCommand(ip, up); result.exitCode != 0)
+            return QStringLiteral("ip %1: %2").arg(up.join(' '), result.output);
         return {};
     }
 
