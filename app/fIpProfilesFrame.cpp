@@ -3,8 +3,16 @@
 #include "uIpProfiles.h"
 #include "uModuleManager.h"
 
+#include "os/System.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int NetworkWatchInterval = 1000; // milliseconds
+
+} // namespace
 
 TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     : TBaseFrame(AParent, AName) {
@@ -68,6 +76,11 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
         FItems[state] = std::make_unique<TIpProfileItem>();
         FItems[state]->SetState(States[state]);
     }
+    FNetworkGeneration = os::NetworkConfigurationGeneration;
+    tmNetworkWatch = new TTimer(this, QStringLiteral("tmNetworkWatch"), NetworkWatchInterval);
+    tmNetworkWatch->SetEnabled(false);
+    tmNetworkWatch->SetOnTimer([this](auto*) { WatchNetwork(); });
+
     FItems[isSelected]->OnDelete = [this](auto*) { DeleteRow(); };
     FItems[isSelected]->OnEdit = [this](auto*) {
         if (FControllerLink)
@@ -86,6 +99,30 @@ TIpProfilesFrame::~TIpProfilesFrame() {
 void TIpProfilesFrame::SwitchOn() {
     CheckAdmin();
     FillProfiles();
+}
+
+void TIpProfilesFrame::SetNetworkGeneration(std::function<std::uint64_t()> AValue) {
+    FNetworkGeneration = std::move(AValue);
+    FShownGeneration = FNetworkGeneration();
+}
+
+void TIpProfilesFrame::WatchNetwork() {
+    const std::uint64_t generation = FNetworkGeneration();
+    if (generation == FShownGeneration)
+        return;
+    FShownGeneration = generation;
+    clProfiles->update();
+}
+
+void TIpProfilesFrame::showEvent(QShowEvent* AEvent) {
+    TBaseFrame::showEvent(AEvent);
+    FShownGeneration = FNetworkGeneration(); // the paint that follows shows the network now
+    tmNetworkWatch->SetEnabled(true);
+}
+
+void TIpProfilesFrame::hideEvent(QHideEvent* AEvent) {
+    tmNetworkWatch->SetEnabled(false); // no wake-ups while nobody looks
+    TBaseFrame::hideEvent(AEvent);
 }
 
 void TIpProfilesFrame::CheckAdmin() {

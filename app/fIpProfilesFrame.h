@@ -8,6 +8,8 @@
 #include "ComplexList.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 class TIpProfilesFrame : public TBaseFrame, public IIpProfilesV {
@@ -38,6 +40,13 @@ public:
     // The row frame of a state (the selected one carries the live buttons).
     TIpProfileItem* Item(TComplexListItemState AState) const { return FItems[AState].get(); }
 
+    // The network can change outside the program (another tool, a DHCP lease, NetworkManager);
+    // while the page is visible, the rows are repainted whenever this source moves, so the
+    // in-force look follows. The system's by default.
+    void SetNetworkGeneration(std::function<std::uint64_t()> AValue);
+    // One look at the source; the timer calls it every second while the page is visible.
+    void WatchNetwork();
+
     TPanel* paRights;
     TLabel* lbAdmRightsTitle;
     TLabel* lbAdmRightsText;
@@ -46,6 +55,11 @@ public:
     TToolButton* buAdd;
     TOvComplexList* clProfiles;
     TImageList* ilToolbar;
+    TTimer* tmNetworkWatch;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
     QWidget* clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState);
@@ -55,4 +69,6 @@ private:
     TIpProfiles* FProfiles = nullptr; // not owned
     IIpProfilesCLink FControllerLink;
     std::array<std::unique_ptr<TIpProfileItem>, 3> FItems;
+    std::function<std::uint64_t()> FNetworkGeneration;
+    std::uint64_t FShownGeneration = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // Facts about the running system and user.
+#include <cstdint>
 #include <string>
 
 namespace os {
@@ -9,6 +10,10 @@ bool HasNetworkAdminRights();
 // Administrative rights for switching: HasNetworkAdminRights(), or (Linux) NetworkManager
 // manages the adapters and lets this user control the network and modify system connections.
 bool MayChangeNetworkConfiguration();
+// Moves whenever the network configuration the program shows may have changed (interfaces,
+// addresses, routes, DHCP clients, NetworkManager's connections), from inside or outside the
+// program. Cheap enough to be asked on a timer.
+std::uint64_t NetworkConfigurationGeneration();
 
 // Folders, without a trailing delimiter; each can be redirected by the XDG variables
 // (and ZENTRIO_SYSTEM_DIR for the system tools) so that tests stay out of the real home.

@@ -1,5 +1,7 @@
 #include "os/linux/NetworkView.h"
 
+#include "os/System.h"
+
 #include "os/OsError.h"
 
 #include <algorithm>
@@ -512,8 +514,15 @@ struct NetworkView::Shared {
             WatchClients(*snapshot);
             for (const auto& info : snapshot->interfaces)
                 seen[FoldKeyName(info.guid)] = info.guid;
+            ++snapshots;
         }
         return snapshot;
+    }
+
+    std::uint64_t Generation() {
+        Current();
+        std::lock_guard lock(mutex);
+        return snapshots;
     }
 
     bool Seen(const std::string& guid) {
@@ -532,6 +541,7 @@ struct NetworkView::Shared {
     std::map<std::string, std::string> seen; // folded GUID -> GUID of every interface seen
     std::shared_ptr<NmWatch> networkManager; // null: NetworkManager is not asked
     std::uint64_t networkManagerGeneration = 0;
+    std::uint64_t snapshots = 0; // how often the snapshot was taken
 };
 
 namespace {
@@ -638,8 +648,21 @@ std::shared_ptr<RegistryTree> NetworkView::Interfaces() {
     return std::make_shared<InterfacesTree>(shared_);
 }
 
-void MountNetworkView(Registry& registry) {
-    NetworkView view;
+std::uint64_t NetworkView::Generation() {
+    return shared_->Generation();
+}
+
+NetworkView& SystemNetworkView() {
+    // Never destroyed: the system registry, which is not either, reads through it.
+    static NetworkView* const view = new NetworkView();
+    return *view;
+}
+
+std::uint64_t NetworkConfigurationGeneration() {
+    return SystemNetworkView().Generation();
+}
+
+void MountNetworkView(Registry& registry, NetworkView& view) {
     registry.Mount(RegRoot::LocalMachine, kNetworkConnectionsKey, view.Connections());
     registry.Mount(RegRoot::LocalMachine, kTcpipInterfacesKey, view.Interfaces());
 }

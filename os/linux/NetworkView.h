@@ -11,6 +11,7 @@
 #include "os/linux/NetshState.h"
 #include "os/linux/NmWatch.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,13 +59,20 @@ public:
     std::shared_ptr<RegistryTree> Connections();
     std::shared_ptr<RegistryTree> Interfaces();
 
+    // Moves whenever what the views show may have changed since the last call; as cheap as
+    // a read, so a window can ask it on a timer and repaint only when it moved.
+    std::uint64_t Generation();
+
     struct Shared;
 
 private:
     std::shared_ptr<Shared> shared_;
 };
 
-// Mounts a view at the two keys under HKEY_LOCAL_MACHINE.
-void MountNetworkView(Registry& registry);
+// The process's view: the one the system registry shows.
+NetworkView& SystemNetworkView();
+
+// Mounts the views of AView at the two keys under HKEY_LOCAL_MACHINE.
+void MountNetworkView(Registry& registry, NetworkView& view = SystemNetworkView());
 
 } // namespace os

@@ -140,6 +140,35 @@ TEST_F(Page_, TheRowIsRepaintedAsApplyingWhileTheCommandsRun) {
     EXPECT_FALSE(applyingSeen.isEmpty() || applyingSeen.last());
 }
 
+// Another tool, a DHCP lease or NetworkManager can change the network while the window is
+// open: the rows follow, without repainting while nothing moved or while nobody looks.
+TEST_F(Page_, RowsAreRepaintedWhenTheNetworkChangesWhileThePageIsVisible) {
+    std::uint64_t generation = 7;
+    Page().SetNetworkGeneration([&] { return generation; });
+    int rowsPainted = 0;
+    const TOnGetEditor original = Page().clProfiles->OnGetEditor;
+    Page().clProfiles->OnGetEditor = [&](auto ASender, TComplexItem* AItem, auto AState) {
+        ++rowsPainted;
+        return original(ASender, AItem, AState);
+    };
+    FMain->show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Page().tmNetworkWatch->Enabled());
+
+    rowsPainted = 0;
+    Page().WatchNetwork();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rowsPainted, 0) << "repainted although the network did not change";
+
+    ++generation;
+    Page().WatchNetwork();
+    QCoreApplication::processEvents();
+    EXPECT_GT(rowsPainted, 0) << "the rows still show the network as it was";
+
+    FMain->hide();
+    EXPECT_FALSE(Page().tmNetworkWatch->Enabled());
+}
+
 TEST_F(Page_, DoubleClickSwitchesOnlyWithAdministrativeRights) {
     TMessageBoxRecorder boxes;
     SetAdmin(false);

@@ -208,6 +208,19 @@ TEST_F(NetworkViewTest, DhcpIsOnOnlyWhileTheRecordedClientServesTheInterface) {
     EXPECT_EQ(read(state)->ReadDWord("EnableDHCP"), 0u) << "the client has ended";
 }
 
+// A window repaints when the generation moves: it must move on a change and only then.
+TEST_F(NetworkViewTest, TheGenerationMovesWhenTheToolsStateChangesAndOnlyThen) {
+    const auto guids = ConnectionGuids();
+    if (guids.empty())
+        GTEST_SKIP() << "this namespace has no interface besides loopback";
+    const std::uint64_t before = view->Generation();
+    EXPECT_EQ(view->Generation(), before) << "moved although nothing changed";
+    os::NetshState state;
+    state.staticDns = "198.51.100.1";
+    ASSERT_EQ(os::WriteNetshState(folder.string(), NameOf(guids[0]), state), 0);
+    EXPECT_NE(view->Generation(), before);
+}
+
 // A client can die without any netlink or state-folder event (killed, crashed): the next read
 // must see it.
 TEST_F(NetworkViewTest, AClientThatEndsWithoutAnyOtherEventIsNoticed) {
