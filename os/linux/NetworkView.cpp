@@ -1,298 +1,27 @@
 #include "os/linux/NetworkView.h"
 
-#include "os/System.h"
-
 #include "os/OsError.h"
+#include "os/System.h"
+#include "os/linux/NetworkSnapshot.h"
 
-#include <algorithm>
-#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
-#include <ifaddrs.h>
-#include <linux/ethtool.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
-#include <linux/sockios.h>
 #include <map>
 #include <mutex>
-#include <net/if.h>
-#include <net/route.h>
-#include <netpacket/packet.h>
-#include <sstream>
 #include <poll.h>
-#include <set>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace os {
 
 // ---------------------------------------------------------------------------------------------
-// Interface identity
-
-namespace {
-
-std::string Hex(const unsigned char* bytes, std::size_t count) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        text += digits[bytes[i] >> 4];
-        text += digits[bytes[i] & 15];
-    }
-    return text;
-}
-
-bool AllZero(const unsigned char* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        if (bytes[i])
-            return false;
-    return true;
-}
-
-class Socket {
-public:
-    Socket(int domain, int type, int protocol) : fd_(::socket(domain, type, protocol)) {}
-    ~Socket() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Socket(const Socket&) = delete;
-    Socket& operator=(const Socket&) = delete;
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// The six bytes of the permanent hardware address, empty when the interface has none (VLANs,
-// bridges, bonds and veth pairs have none, and may carry another interface's current one).
-std::string PermanentAddress(int fd, const std::string& name) {
-    if (fd < 0 || name.size() >= IFNAMSIZ)
-        return {};
-    // struct ethtool_perm_addr followed by room for the kernel's largest hardware address.
-    constexpr unsigned kMaxAddressLength = 32;
-    alignas(
-        ethtool_perm_addr) unsigned char buffer[sizeof(ethtool_perm_addr) + kMaxAddressLength] = {};
-    auto* perm = reinterpret_cast<ethtool_perm_addr*>(buffer);
-    perm->cmd = ETHTOOL_GPERMADDR;
-    perm->size = kMaxAddressLength;
-    ifreq request{};
-    std::memcpy(request.ifr_name, name.c_str(), name.size());
-    request.ifr_data = reinterpret_cast<char*>(buffer);
-    const unsigned char* permanent = buffer + sizeof(ethtool_perm_addr);
-    if (::ioctl(fd, SIOCETHTOOL, &request) == 0 && perm->size == 6 && !AllZero(permanent, 6))
-        return Hex(permanent, 6);
-    return {};
-}
-
-// The six bytes of the current hardware address, empty when there is none.
-std::string CurrentAddress(int fd, const std::string& name) {
-    if (fd < 0 || name.size() >= IFNAMSIZ)
-        return {};
-    ifreq current{};
-    std::memcpy(current.ifr_name, name.c_str(), name.size());
-    if (::ioctl(fd, SIOCGIFHWADDR, &current) == 0) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(current.ifr_hwaddr.sa_data);
-        if (!AllZero(bytes, 6))
-            return Hex(bytes, 6);
-    }
-    return {};
-}
-
-// FNV-1a, folded to 48 bits, as twelve hex digits.
-std::string Hash48(const std::string& text) {
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const unsigned char ch : text) {
-        hash ^= ch;
-        hash *= 0x100000001b3ULL;
-    }
-    unsigned char bytes[6];
-    for (int i = 0; i < 6; ++i)
-        bytes[i] = static_cast<unsigned char>((hash ^ (hash >> 48)) >> (8 * (5 - i)));
-    return Hex(bytes, 6);
-}
-
-std::string NameGuid(const std::string& name, unsigned salt) {
-    return "{5A454E54-4E41-4D45-8000-" + Hash48(salt ? name + "#" + std::to_string(salt) : name) +
-           "}";
-}
-
-// An interface's own GUID, before collisions are resolved.
-std::string GuidFor(const InterfaceIdentity& identity) {
-    if (!identity.permanentAddress.empty())
-        return "{5A454E54-4D41-4300-8000-" + identity.permanentAddress + "}";
-    // The current address alone may be another interface's (a VLAN's is its parent's, a
-    // bridge's one of its ports'); with the name it is still stable across refreshes.
-    if (!identity.currentAddress.empty())
-        return "{5A454E54-4D41-4E4D-8000-" + Hash48(identity.currentAddress + "/" + identity.name) +
-               "}";
-    return NameGuid(identity.name, 0);
-}
-
-std::vector<InterfaceIdentity> Identities(const std::vector<std::string>& names) {
-    Socket socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    std::vector<InterfaceIdentity> identities;
-    for (const std::string& name : names)
-        identities.push_back(
-            {name, PermanentAddress(socket.fd(), name), CurrentAddress(socket.fd(), name)});
-    return identities;
-}
-
-// The non-loopback interfaces, in the kernel's order.
-std::vector<std::string> InterfaceNames(const ifaddrs* list) {
-    std::vector<std::string> names;
-    for (const ifaddrs* item = list; item; item = item->ifa_next) {
-        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_PACKET)
-            continue;
-        if ((item->ifa_flags & IFF_LOOPBACK) ||
-            std::find(names.begin(), names.end(), item->ifa_name) != names.end())
-            continue;
-        names.push_back(item->ifa_name);
-    }
-    return names;
-}
-
-} // namespace
-
-std::vector<std::string> ConnectionGuids(const std::vector<InterfaceIdentity>& interfaces) {
-    std::vector<std::string> guids;
-    std::set<std::string> taken; // folded
-    for (const InterfaceIdentity& identity : interfaces) {
-        std::string guid = GuidFor(identity);
-        // Two interfaces with one permanent address (or, unlikely, one hash): the later one
-        // takes a GUID of its name, so that neither hides the other.
-        for (unsigned salt = 0; taken.count(FoldKeyName(guid)); ++salt)
-            guid = NameGuid(identity.name, salt);
-        taken.insert(FoldKeyName(guid));
-        guids.push_back(std::move(guid));
-    }
-    return guids;
-}
-
-std::string ConnectionGuid(const std::string& interfaceName) {
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return GuidFor(Identities({interfaceName}).front());
-    const std::vector<std::string> names = InterfaceNames(list);
-    ::freeifaddrs(list);
-    const auto at = std::find(names.begin(), names.end(), interfaceName);
-    if (at == names.end())
-        return GuidFor(Identities({interfaceName}).front());
-    return ConnectionGuids(Identities(names))[std::size_t(at - names.begin())];
-}
-
-// ---------------------------------------------------------------------------------------------
-// The snapshot
-
-namespace {
-
-struct InterfaceInfo {
-    std::string name;
-    std::string guid;
-    std::vector<std::string> addresses;
-    std::vector<std::string> masks;
-    std::vector<std::pair<unsigned long, std::string>> gateways; // metric, address
-    NetshState state;
-    std::optional<NmInForce> networkManager; // set when NetworkManager owns the interface
-};
-
-struct Snapshot {
-    std::vector<InterfaceInfo> interfaces;
-    std::map<std::string, std::size_t> byGuid; // folded GUID -> index
-};
-
-std::string Dotted(const sockaddr* address) {
-    if (!address || address->sa_family != AF_INET)
-        return {};
-    char text[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(address)->sin_addr, text,
-                sizeof text);
-    return text;
-}
-
-// Default routes (destination and mask 0, through a gateway) by interface name.
-std::map<std::string, std::vector<std::pair<unsigned long, std::string>>> DefaultRoutes() {
-    std::map<std::string, std::vector<std::pair<unsigned long, std::string>>> routes;
-    std::ifstream in("/proc/net/route");
-    std::string line;
-    std::getline(in, line); // header
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string name;
-        unsigned long destination = 0, gateway = 0, flags = 0, refs = 0, use = 0, metric = 0,
-                      mask = 0;
-        if (!(fields >> name >> std::hex >> destination >> gateway >> flags >> std::dec >> refs >>
-              use >> metric >> std::hex >> mask))
-            continue;
-        if (destination != 0 || mask != 0 || !(flags & RTF_GATEWAY) || !(flags & RTF_UP))
-            continue;
-        in_addr address{};
-        address.s_addr = static_cast<in_addr_t>(gateway); // the file holds network byte order
-        char text[INET_ADDRSTRLEN] = {};
-        ::inet_ntop(AF_INET, &address, text, sizeof text);
-        routes[name].emplace_back(metric, text);
-    }
-    for (auto& [name, list] : routes)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    return routes;
-}
-
-std::shared_ptr<const Snapshot> TakeSnapshot(const std::string& stateFolder,
-                                             const std::map<std::string, NmInForce>& owned) {
-    auto snapshot = std::make_shared<Snapshot>();
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        throw Error(errno, "Reading the network interfaces failed");
-    std::map<std::string, std::size_t> byName;
-    // Links first (every interface has one), in the kernel's order.
-    const std::vector<std::string> names = InterfaceNames(list);
-    for (const std::string& name : names) {
-        byName[name] = snapshot->interfaces.size();
-        InterfaceInfo info;
-        info.name = name;
-        snapshot->interfaces.push_back(std::move(info));
-    }
-    for (const ifaddrs* item = list; item; item = item->ifa_next) {
-        if (!item->ifa_addr || item->ifa_addr->sa_family != AF_INET)
-            continue;
-        const auto found = byName.find(item->ifa_name);
-        if (found == byName.end())
-            continue;
-        InterfaceInfo& info = snapshot->interfaces[found->second];
-        info.addresses.push_back(Dotted(item->ifa_addr));
-        info.masks.push_back(Dotted(item->ifa_netmask));
-    }
-    ::freeifaddrs(list);
-
-    auto routes = DefaultRoutes();
-    const std::vector<std::string> guids = ConnectionGuids(Identities(names));
-    for (std::size_t i = 0; i < snapshot->interfaces.size(); ++i) {
-        InterfaceInfo& info = snapshot->interfaces[i];
-        info.guid = guids[i];
-        info.gateways = std::move(routes[info.name]);
-        ReadNetshState(stateFolder, info.name, info.state);
-        // The state outlives its client when an adapter is unplugged and plugged in again: DHCP
-        // is on only while the recorded client still serves the interface.
-        if (info.state.dhcp && !DhcpClientAlive(info.state.dhcpClientPid, info.name))
-            info.state.dhcp = false;
-        if (const auto found = owned.find(info.name); found != owned.end())
-            info.networkManager = found->second;
-        snapshot->byGuid[FoldKeyName(info.guid)] = i;
-    }
-    return snapshot;
-}
-
-// ---------------------------------------------------------------------------------------------
 // Keys
+
+namespace {
 
 class ViewKey : public RegistryKey {
 public:
@@ -421,7 +150,7 @@ struct NetworkView::Shared {
     // The DHCP clients the snapshot counts on can end without any other event: a descriptor
     // of each becomes readable when it ends. Where the kernel has none, every read looks at
     // the clients instead (one /proc read each).
-    void WatchClients(const Snapshot& taken) {
+    void WatchClients(const NetworkSnapshot& taken) {
         CloseClientWatches();
         checkClients = false;
         for (const InterfaceInfo& info : taken.interfaces) {
@@ -502,7 +231,7 @@ struct NetworkView::Shared {
         return changed;
     }
 
-    std::shared_ptr<const Snapshot> Current() {
+    std::shared_ptr<const NetworkSnapshot> Current() {
         std::lock_guard lock(mutex);
         // NetworkManager's announcements count as the kernel's do.
         const std::uint64_t generation = networkManager ? networkManager->Generation() : 0;
@@ -535,7 +264,7 @@ struct NetworkView::Shared {
     int inotify = -1;
     int watch = -1;
     std::mutex mutex;
-    std::shared_ptr<const Snapshot> snapshot;
+    std::shared_ptr<const NetworkSnapshot> snapshot;
     std::vector<int> clientWatches;          // one per DHCP client in the snapshot
     bool checkClients = false;               // some client could not be watched
     std::map<std::string, std::string> seen; // folded GUID -> GUID of every interface seen
@@ -546,12 +275,12 @@ struct NetworkView::Shared {
 
 namespace {
 
-const InterfaceInfo* Find(const Snapshot& snapshot, const std::string& guid) {
+const InterfaceInfo* Find(const NetworkSnapshot& snapshot, const std::string& guid) {
     const auto found = snapshot.byGuid.find(FoldKeyName(guid));
     return found == snapshot.byGuid.end() ? nullptr : &snapshot.interfaces[found->second];
 }
 
-std::vector<std::string> Guids(const Snapshot& snapshot) {
+std::vector<std::string> Guids(const NetworkSnapshot& snapshot) {
     std::vector<std::string> guids;
     for (const auto& info : snapshot.interfaces)
         guids.push_back(info.guid);
@@ -584,7 +313,7 @@ public:
 
 protected:
     // The key of the connection AGuid, or the key ABelow names under it.
-    virtual std::unique_ptr<RegistryKey> OpenConnection(const Snapshot& snapshot,
+    virtual std::unique_ptr<RegistryKey> OpenConnection(const NetworkSnapshot& snapshot,
                                                         const std::string& guid,
                                                         const std::vector<std::string>& below,
                                                         RegView view) = 0;
@@ -596,7 +325,8 @@ public:
     using ReadOnlyTree::ReadOnlyTree;
 
 protected:
-    std::unique_ptr<RegistryKey> OpenConnection(const Snapshot& snapshot, const std::string& guid,
+    std::unique_ptr<RegistryKey> OpenConnection(const NetworkSnapshot& snapshot,
+                                                const std::string& guid,
                                                 const std::vector<std::string>& below,
                                                 RegView view) override {
         const InterfaceInfo* info = Find(snapshot, guid);
@@ -619,7 +349,8 @@ public:
     using ReadOnlyTree::ReadOnlyTree;
 
 protected:
-    std::unique_ptr<RegistryKey> OpenConnection(const Snapshot& snapshot, const std::string& guid,
+    std::unique_ptr<RegistryKey> OpenConnection(const NetworkSnapshot& snapshot,
+                                                const std::string& guid,
                                                 const std::vector<std::string>& below,
                                                 RegView view) override {
         if (!below.empty())

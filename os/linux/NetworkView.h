@@ -8,14 +8,13 @@
 // owns the interface, else from the state the netsh tool records per interface. No process is
 // started and no D-Bus call made for a read.
 #include "os/Registry.h"
+#include "os/linux/InterfaceIdentity.h"
 #include "os/linux/NetshState.h"
 #include "os/linux/NmWatch.h"
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace os {
 
@@ -23,24 +22,6 @@ inline constexpr const char* kNetworkConnectionsKey =
     "SYSTEM\\CurrentControlSet\\Control\\Network\\{4D36E972-E325-11CE-BFC1-08002BE10318}";
 inline constexpr const char* kTcpipInterfacesKey =
     "SYSTEM\\CurrentControlSet\\services\\Tcpip\\Parameters\\Interfaces";
-
-// What an interface's connection GUID is derived from (addresses as twelve hex digits, empty
-// when the interface has none).
-struct InterfaceIdentity {
-    std::string name;
-    std::string permanentAddress;
-    std::string currentAddress;
-};
-
-// The connection GUIDs of the interfaces, in braces and upper case, one per interface and all
-// different: from the permanent hardware address alone when there is one, else from the
-// current one together with the name (VLANs and bridges share another interface's current
-// address), else (tunnels) from the name. Should one be taken already, the later interface's
-// comes from its name.
-std::vector<std::string> ConnectionGuids(const std::vector<InterfaceIdentity>& interfaces);
-
-// The connection GUID of an interface among the present ones, as the view lists it.
-std::string ConnectionGuid(const std::string& interfaceName);
 
 // The two read-only views, sharing one snapshot of the kernel's state. The snapshot is taken
 // again only when the kernel announced a change of links, addresses or routes, the netsh
