@@ -1,36 +1,22 @@
 // The engine's scenario inside the client namespace (started by test_NetnsEngine.cpp under
 // `ip netns exec`; not a test of its own). The interface is the veth end named by
 // $ZENTRIO_NETNS_LINK; the state is checked with `ip` itself, independently of the engine.
-#include "NetnsSupport.h"
+#include "EngineScenario.h"
 #include "RegistryEx.h"
 #include "os/System.h"
 #include "os/linux/NetworkView.h"
-#include "uIpProfiles.Impl.h"
-#include "uModuleManager.h"
 
 #include "FakeDhcpClient.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <sys/stat.h>
 
 namespace {
-
-QString Link() {
-    return qEnvironmentVariable("ZENTRIO_NETNS_LINK");
-}
-
-QString Ip(const QStringList& args) {
-    const QString ip =
-        QStandardPaths::findExecutable(QStringLiteral("ip"), {"/usr/sbin", "/sbin", "/bin"});
-    return RunCommand(ip, args).output;
-}
 
 QString ResolvConf() {
     QFile file(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV"));
@@ -56,62 +42,15 @@ std::vector<int> DhcpClientsOf(const QString& link) {
     return clients;
 }
 
-ino_t Inode(const char* path) {
-    struct stat info {};
-    return ::stat(path, &info) == 0 ? info.st_ino : 0;
-}
-
-class EngineScenario : public testing::Test {
+class EngineScenario : public EngineScenarioBase {
 protected:
     static void SetUpTestSuite() {
-        // Refuse to run anywhere but in a namespace of its own with its own resolver file.
-        ASSERT_NE(Inode("/proc/self/ns/net"), Inode("/proc/1/ns/net"))
-            << "not inside a network namespace";
-        ASSERT_FALSE(Link().isEmpty());
+        EngineScenarioBase::SetUpTestSuite();
+        // Only with a resolver file of the namespace's own.
         ASSERT_EQ(Inode("/etc/resolv.conf"),
                   Inode(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV").toLocal8Bit().constData()))
             << "/etc/resolv.conf is not the namespace's own file";
-        // The program's own start-up: Parvela is loaded and the system folder comes from it.
-        ModuleManagerStartup();
     }
-
-    static void TearDownTestSuite() { ModuleManagerShutdown(); }
-
-    void SetUp() override {
-        ASSERT_NE(gSystemUtils, nullptr);
-        ASSERT_NE(gPathUtils, nullptr);
-        adapters = std::make_unique<TIpAdaptersImpl>();
-        adapters->Refresh();
-        adapter = Find(Link());
-        ASSERT_NE(adapter, nullptr) << "the veth interface is not in the adapter list";
-        auto owned = std::make_unique<TIpProfileImpl>();
-        profile = owned.get();
-        profiles.Add(std::move(owned));
-        profile->SetAdapter(adapter);
-        profile->Netsh().Runner().SetOnStdOut([this](const QString&) { ++toolOutputs; });
-    }
-
-    TIpAdapter* Find(const QString& name) const {
-        for (int i = 0; i < adapters->Count(); ++i)
-            if (adapters->Items(i)->Name() == name)
-                return adapters->Items(i);
-        return nullptr;
-    }
-
-    void Static(TIpAddress address, TIpAddress gateway, bool autoDns, TIpAddress dns = {}) {
-        profile->SetAutoIp(false);
-        profile->SetIpAddress(address);
-        profile->SetMask(MakeIp(255, 255, 255, 0));
-        profile->SetGateway(gateway);
-        profile->SetAutoDns(autoDns);
-        profile->SetDns(dns);
-    }
-
-    std::unique_ptr<TIpAdaptersImpl> adapters;
-    TIpProfiles profiles;
-    TIpProfileImpl* profile = nullptr;
-    TIpAdapter* adapter = nullptr;
-    int toolOutputs = 0; // every successful tool run prints one line
 };
 
 TEST_F(EngineScenario, StaticProfileWithGatewayIsAppliedOnceAndIsInForce) {

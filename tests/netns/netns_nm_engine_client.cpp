@@ -3,29 +3,11 @@
 // switched through the program's model and the netsh tool land in NetworkManager's connection,
 // and what is in force reads back through the live network view. The interface is the one
 // $ZENTRIO_NETNS_LINK names; results are checked with nmcli and ip, independently of the engine.
-#include "NetnsSupport.h"
-#include "uIpProfiles.Impl.h"
-#include "uModuleManager.h"
+#include "EngineScenario.h"
 
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
-
-QString Link() {
-    return qEnvironmentVariable("ZENTRIO_NETNS_LINK");
-}
-
-QString Tool(const char* name) {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name),
-                                          {"/usr/sbin", "/sbin", "/usr/bin", "/bin"});
-}
-
-QString Ip(const QStringList& args) {
-    return RunCommand(Tool("ip"), args).output;
-}
 
 // The saved profile's IPv4 method, addresses, gateway, DNS servers and ignore-auto-dns.
 QString Saved() {
@@ -38,50 +20,8 @@ QString Saved() {
         .replace('\n', '|');
 }
 
-ino_t Inode(const char* path) {
-    struct stat info {};
-    return ::stat(path, &info) == 0 ? info.st_ino : 0;
-}
-
-class NmEngineScenario : public testing::Test {
+class NmEngineScenario : public EngineScenarioBase {
 protected:
-    static void SetUpTestSuite() {
-        ASSERT_NE(Inode("/proc/self/ns/net"), Inode("/proc/1/ns/net"))
-            << "not inside a network namespace";
-        ASSERT_FALSE(Link().isEmpty());
-        ModuleManagerStartup(); // as the program starts: Parvela and its system folder
-    }
-    static void TearDownTestSuite() { ModuleManagerShutdown(); }
-
-    void SetUp() override {
-        ASSERT_NE(gSystemUtils, nullptr);
-        adapters = std::make_unique<TIpAdaptersImpl>();
-        adapters->Refresh();
-        for (int i = 0; i < adapters->Count(); ++i)
-            if (adapters->Items(i)->Name() == Link())
-                adapter = adapters->Items(i);
-        ASSERT_NE(adapter, nullptr) << "the veth interface is not in the adapter list";
-        auto owned = std::make_unique<TIpProfileImpl>();
-        profile = owned.get();
-        profiles.Add(std::move(owned));
-        profile->SetAdapter(adapter);
-        profile->Netsh().Runner().SetOnStdOut([this](const QString&) { ++toolOutputs; });
-    }
-
-    void Static(TIpAddress address, TIpAddress gateway, bool autoDns, TIpAddress dns = {}) {
-        profile->SetAutoIp(false);
-        profile->SetIpAddress(address);
-        profile->SetMask(MakeIp(255, 255, 255, 0));
-        profile->SetGateway(gateway);
-        profile->SetAutoDns(autoDns);
-        profile->SetDns(dns);
-    }
-    void Dhcp(bool autoDns, TIpAddress dns = {}) {
-        profile->SetAutoIp(true);
-        profile->SetAutoDns(autoDns);
-        profile->SetDns(dns);
-    }
-
     // Switches, and checks that the profile is in force and a second switch runs no tool.
     void SwitchInForce() {
         toolOutputs = 0;
@@ -92,12 +32,6 @@ protected:
         profile->Switch();
         EXPECT_EQ(toolOutputs, 0) << "switching a profile in force ran the tool";
     }
-
-    std::unique_ptr<TIpAdaptersImpl> adapters;
-    TIpProfiles profiles;
-    TIpProfileImpl* profile = nullptr;
-    TIpAdapter* adapter = nullptr;
-    int toolOutputs = 0;
 };
 
 TEST_F(NmEngineScenario, EachProfileKindLandsInTheConnectionAndReadsAsInForce) {
