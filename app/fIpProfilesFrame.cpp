@@ -103,12 +103,12 @@ void TIpProfilesFrame::SwitchOn() {
 
 void TIpProfilesFrame::SetNetworkGeneration(std::function<std::uint64_t()> AValue) {
     FNetworkGeneration = std::move(AValue);
-    FShownGeneration = FNetworkGeneration();
+    FShownGeneration.reset();
 }
 
 void TIpProfilesFrame::WatchNetwork() {
     const std::uint64_t generation = FNetworkGeneration();
-    if (generation == FShownGeneration)
+    if (FShownGeneration && *FShownGeneration == generation)
         return;
     FShownGeneration = generation;
     clProfiles->update();
@@ -116,7 +116,9 @@ void TIpProfilesFrame::WatchNetwork() {
 
 void TIpProfilesFrame::showEvent(QShowEvent* AEvent) {
     TBaseFrame::showEvent(AEvent);
-    FShownGeneration = FNetworkGeneration(); // the paint that follows shows the network now
+    // Not asked here: the first look would cost the window's first appearance. The first tick
+    // repaints once, in case the network changed between the first paint and it.
+    FShownGeneration.reset();
     tmNetworkWatch->SetEnabled(true);
 }
 

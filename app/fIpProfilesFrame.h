@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TIpProfilesFrame : public TBaseFrame, public IIpProfilesV {
     Q_OBJECT
@@ -70,5 +71,5 @@ private:
     IIpProfilesCLink FControllerLink;
     std::array<std::unique_ptr<TIpProfileItem>, 3> FItems;
     std::function<std::uint64_t()> FNetworkGeneration;
-    std::uint64_t FShownGeneration = 0;
+    std::optional<std::uint64_t> FShownGeneration; // none until the first look
 };

@@ -67,8 +67,8 @@ private:
     std::map<std::string, std::optional<std::string>> FSaved;
 };
 
-void StartToWindow(benchmark::State& AState, const std::string& AProgram,
-                   const std::string& ATitle) {
+void StartToWindow(benchmark::State& AState, const std::string& AProgram, const std::string& ATitle,
+                   const std::string& AArgument = {}) {
     // One connection for the whole run, opened before any program is started.
     static xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection)) {
@@ -95,7 +95,9 @@ void StartToWindow(benchmark::State& AState, const std::string& AProgram,
             << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Brenvo><Adapters/><Profiles/>"
                "</Brenvo><AutoUpdate>False</AutoUpdate><StayRunning>True</StayRunning>"
                "<Lang></Lang></Root>\n";
-        char* argv[] = {const_cast<char*>(AProgram.c_str()), nullptr};
+        char* argv[] = {const_cast<char*>(AProgram.c_str()),
+                        AArgument.empty() ? nullptr : const_cast<char*>(AArgument.c_str()),
+                        nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t child = 0;
         if (posix_spawn(&child, AProgram.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -125,6 +127,11 @@ void StartToWindow(benchmark::State& AState, const std::string& AProgram,
 } // namespace
 
 BENCHMARK_CAPTURE(StartToWindow, MinimalQtWidgets, MINIMAL_WINDOW_PATH, "Minimal")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+// The same with one line of text: the part of Zentrio's start that any window with text pays.
+BENCHMARK_CAPTURE(StartToWindow, MinimalQtWidgetsWithText, MINIMAL_WINDOW_PATH, "Minimal", "text")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);

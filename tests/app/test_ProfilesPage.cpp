@@ -155,6 +155,8 @@ TEST_F(Page_, RowsAreRepaintedWhenTheNetworkChangesWhileThePageIsVisible) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(Page().tmNetworkWatch->Enabled());
 
+    Page().WatchNetwork(); // the first look: one repaint, the network may have moved since
+    QCoreApplication::processEvents();
     rowsPainted = 0;
     Page().WatchNetwork();
     QCoreApplication::processEvents();
