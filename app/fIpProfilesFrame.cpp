@@ -107,7 +107,14 @@ void TIpProfilesFrame::SetNetworkGeneration(std::function<std::uint64_t()> AValu
 }
 
 void TIpProfilesFrame::WatchNetwork() {
-    const std::uint64_t generation = FNetworkGeneration();
+    // A failed look is no news: the rows' paint reports what cannot be read, and a message
+    // every second would help nobody.
+    std::uint64_t generation = 0;
+    try {
+        generation = FNetworkGeneration();
+    } catch (...) {
+        return;
+    }
     if (FShownGeneration && *FShownGeneration == generation)
         return;
     FShownGeneration = generation;

@@ -167,6 +167,11 @@ TEST_F(Page_, RowsAreRepaintedWhenTheNetworkChangesWhileThePageIsVisible) {
     QCoreApplication::processEvents();
     EXPECT_GT(rowsPainted, 0) << "the rows still show the network as it was";
 
+    // A network that cannot be read is no news (the rows' paint reports it), never an error
+    // every second.
+    Page().SetNetworkGeneration([]() -> std::uint64_t { throw Exception("no interfaces"); });
+    EXPECT_NO_THROW(Page().WatchNetwork());
+
     FMain->hide();
     EXPECT_FALSE(Page().tmNetworkWatch->Enabled());
 }
