@@ -53,7 +53,7 @@ private:
 // The process's view: the one the system registry shows.
 NetworkView& SystemNetworkView();
 
-// Mounts the views of AView at the two keys under HKEY_LOCAL_MACHINE.
+// Mounts the two views of a view at their keys under HKEY_LOCAL_MACHINE.
 void MountNetworkView(Registry& registry, NetworkView& view = SystemNetworkView());
 
 } // namespace os
