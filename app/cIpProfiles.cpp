@@ -2,10 +2,11 @@
 
 #include "iIpApp.Impl.h"
 #include "uApplication.h"
-#include "uElevation.h"
 #include "uIpProfiles.Impl.h"
 #include "uSettings.h"
 #include "uStartup.h"
+
+#include "os/Elevation.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -70,12 +71,16 @@ void TIpProfilesC::DeleteProfile() {
 }
 
 void TIpProfilesC::Restart() {
+    // Only where the system restarts programs elevated: on Linux the change is elevated, never
+    // the window, and the page offers no restart.
+    if (!os::CanRestartElevated())
+        return;
     // Saved now, so the ending instance does not write the document again at exit.
     IpSettings()->SetAutoSave(false);
     IpSettings()->Save();
     // The successor must find the claim free.
     ReleaseInstanceClaim();
-    StartElevated(QCoreApplication::applicationFilePath());
+    os::RestartElevated(QCoreApplication::applicationFilePath().toStdString());
     // Whatever the prompt answers, this instance ends.
     if (TApplication* application = Application())
         application->Terminate();

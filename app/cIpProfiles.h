@@ -1,6 +1,6 @@
 #pragma once
 // The Profiles page controller: adds, edits and deletes profiles through the profile editor,
-// and restarts the program with elevation.
+// and, where the system can (Windows), restarts the program with elevation.
 #include "iBrenvo.h"
 #include "uDObject.h"
 

@@ -1,9 +1,10 @@
 #include "fIpProfilesFrame.h"
 
+#include "uBrenvo.Strings.h"
 #include "uIpProfiles.h"
 #include "uModuleManager.h"
 
-#include "os/System.h"
+#include "os/Elevation.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -11,6 +12,23 @@
 namespace {
 
 constexpr int NetworkWatchInterval = 1000; // milliseconds
+
+QString MissingRightsText(const os::NetworkChangeRights& ARights) {
+    const TBrenvoStrings& strings = BrenvoStrings();
+    switch (ARights.gap) {
+    case os::RightsGap::NotInstalled:
+        return strings.RightsNotInstalled();
+    case os::RightsGap::Refused:
+        return strings.RightsRefused();
+    case os::RightsGap::NoPolkit:
+        return strings.RightsNoPolkit().arg(QString::fromStdString(ARights.detail));
+    case os::RightsGap::NoPkexec:
+        return strings.RightsNoPkexec();
+    case os::RightsGap::None:
+        break;
+    }
+    return {};
+}
 
 } // namespace
 
@@ -35,8 +53,13 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     lbAdmRightsTitle->setStyleSheet(QStringLiteral("color: %1").arg(ColorOf(21503).name()));
     lbAdmRightsText = new TLabel(paRights, QStringLiteral("lbAdmRightsText"),
                                  QStringLiteral("for switching adapters IP settings"));
+    lbAdmRightsMissing = new QLabel(paRights);
+    lbAdmRightsMissing->setObjectName(QStringLiteral("lbAdmRightsMissing"));
+    lbAdmRightsMissing->setWordWrap(true);
+    lbAdmRightsMissing->hide();
     texts->addWidget(lbAdmRightsTitle);
     texts->addWidget(lbAdmRightsText);
+    texts->addWidget(lbAdmRightsMissing);
     rights->addLayout(texts, 1);
     buRestart = new TButton(paRights, QStringLiteral("buRestart"), QStringLiteral("Restart"));
     buRestart->SetElevationRequired(true);
@@ -77,6 +100,7 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
         FItems[state]->SetState(States[state]);
     }
     FNetworkGeneration = os::NetworkConfigurationGeneration;
+    FRightsSource = os::CurrentNetworkChangeRights;
     tmNetworkWatch = new TTimer(this, QStringLiteral("tmNetworkWatch"), NetworkWatchInterval);
     tmNetworkWatch->SetEnabled(false);
     tmNetworkWatch->SetOnTimer([this](auto*) { WatchNetwork(); });
@@ -136,8 +160,15 @@ void TIpProfilesFrame::hideEvent(QHideEvent* AEvent) {
 
 void TIpProfilesFrame::CheckAdmin() {
     FIsAdmin = gSystemUtils->IsAdmin();
-    if (!FIsAdmin)
-        paRights->show();
+    if (FIsAdmin)
+        return;
+    // A restart is offered only where it can bring the rights; elsewhere the panel says what
+    // is missing instead.
+    buRestart->setVisible(os::CanRestartElevated());
+    const QString missing = MissingRightsText(FRightsSource());
+    lbAdmRightsMissing->setText(missing);
+    lbAdmRightsMissing->setVisible(!missing.isEmpty());
+    paRights->show();
 }
 
 void TIpProfilesFrame::SetProfiles(TIpProfiles* AValue) {

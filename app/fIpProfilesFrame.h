@@ -1,11 +1,14 @@
 #pragma once
 // The Profiles page: one row per profile, Add, and on the selected row Switch, Edit and Delete;
-// without administrative rights, a panel that offers to restart elevated.
+// without administrative rights, a panel that says what is missing (and, where the system can
+// restart programs elevated, offers that).
 #include "fIpProfileItem.h"
 #include "iBrenvo.h"
 #include "uBaseFrame.h"
 
 #include "ComplexList.h"
+
+#include "os/System.h"
 
 #include <array>
 #include <cstdint>
@@ -37,6 +40,10 @@ public:
 
     // Asks for administrative rights and shows the rights panel when there are none.
     void CheckAdmin();
+    // Where CheckAdmin learns what is missing: the system's routes by default.
+    void SetRightsSource(std::function<os::NetworkChangeRights()> AValue) {
+        FRightsSource = std::move(AValue);
+    }
     bool IsAdmin() const { return FIsAdmin; }
     // The row frame of a state (the selected one carries the live buttons).
     TIpProfileItem* Item(TComplexListItemState AState) const { return FItems[AState].get(); }
@@ -52,6 +59,9 @@ public:
     TLabel* lbAdmRightsTitle;
     TLabel* lbAdmRightsText;
     TButton* buRestart;
+    // What is missing, composed from the program's strings when the panel shows (not a
+    // component of its own: the converter would put back a fixed text).
+    QLabel* lbAdmRightsMissing;
     TToolBar* tbToolbar;
     TToolButton* buAdd;
     TOvComplexList* clProfiles;
@@ -71,5 +81,6 @@ private:
     IIpProfilesCLink FControllerLink;
     std::array<std::unique_ptr<TIpProfileItem>, 3> FItems;
     std::function<std::uint64_t()> FNetworkGeneration;
+    std::function<os::NetworkChangeRights()> FRightsSource;
     std::optional<std::uint64_t> FShownGeneration; // none until the first look
 };

@@ -15,7 +15,19 @@ TBrenvoStrings::TBrenvoStrings()
     : FShow(QStringLiteral("Show")), FHide(QStringLiteral("Hide")),
       FIncorrectIPProfile(
           QStringLiteral("Unable to apply IP profile. Please check profile settings.")),
-      FVersion(QStringLiteral("Version")) {}
+      FVersion(QStringLiteral("Version")),
+      FRightsNotInstalled(QStringLiteral(
+          "This copy of Zentrio is not installed, so no polkit action lets it ask for them; nor "
+          "does NetworkManager let this user change the adapters.")),
+      FRightsRefused(QStringLiteral(
+          "polkit does not let this user run the netsh tool of Zentrio, nor does NetworkManager "
+          "let this user change the adapters.")),
+      FRightsNoPolkit(QStringLiteral(
+          "polkit, through which Zentrio asks for them, cannot be reached (%1); nor does "
+          "NetworkManager let this user change the adapters.")),
+      FRightsNoPkexec(QStringLiteral(
+          "pkexec, through which Zentrio asks for them, is not installed; nor does "
+          "NetworkManager let this user change the adapters.")) {}
 
 TBrenvoStrings& BrenvoStrings() {
     if (!Instance())

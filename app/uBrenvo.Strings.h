@@ -10,6 +10,10 @@ class TBrenvoStrings : public QObject {
     Q_PROPERTY(QString Hide READ Hide WRITE SetHide)
     Q_PROPERTY(QString IncorrectIPProfile READ IncorrectIPProfile WRITE SetIncorrectIPProfile)
     Q_PROPERTY(QString Version READ Version WRITE SetVersion)
+    Q_PROPERTY(QString RightsNotInstalled READ RightsNotInstalled WRITE SetRightsNotInstalled)
+    Q_PROPERTY(QString RightsRefused READ RightsRefused WRITE SetRightsRefused)
+    Q_PROPERTY(QString RightsNoPolkit READ RightsNoPolkit WRITE SetRightsNoPolkit)
+    Q_PROPERTY(QString RightsNoPkexec READ RightsNoPkexec WRITE SetRightsNoPkexec)
 
 public:
     TBrenvoStrings();
@@ -25,12 +29,27 @@ public:
     void SetIncorrectIPProfile(const QString& AValue) { FIncorrectIPProfile = AValue; }
     QString Version() const { return FVersion; }
     void SetVersion(const QString& AValue) { FVersion = AValue; }
+    // What the rights panel says is missing when no way to switch exists (Linux): no polkit
+    // action names the netsh tool; polkit refuses this user; polkit cannot be reached (%1: what
+    // failed); pkexec is not installed.
+    QString RightsNotInstalled() const { return FRightsNotInstalled; }
+    void SetRightsNotInstalled(const QString& AValue) { FRightsNotInstalled = AValue; }
+    QString RightsRefused() const { return FRightsRefused; }
+    void SetRightsRefused(const QString& AValue) { FRightsRefused = AValue; }
+    QString RightsNoPolkit() const { return FRightsNoPolkit; }
+    void SetRightsNoPolkit(const QString& AValue) { FRightsNoPolkit = AValue; }
+    QString RightsNoPkexec() const { return FRightsNoPkexec; }
+    void SetRightsNoPkexec(const QString& AValue) { FRightsNoPkexec = AValue; }
 
 private:
     QString FShow;
     QString FHide;
     QString FIncorrectIPProfile;
     QString FVersion;
+    QString FRightsNotInstalled;
+    QString FRightsRefused;
+    QString FRightsNoPolkit;
+    QString FRightsNoPkexec;
 };
 
 // The program's strings object, created on first use.

@@ -7,7 +7,6 @@
 #include "uAutoLoad.h"
 #include "uBrenvo.Images.h"
 #include "uBrenvo.Strings.h"
-#include "uElevation.h"
 #include "uLocalizerUtils.h"
 #include "uModuleManager.h"
 #include "uSettings.h"
@@ -76,8 +75,6 @@ void ReleaseInstanceClaim() {
 }
 
 int RunZentrio(int argc, char** argv) {
-    // An elevated restart first takes the user's folders and file identity.
-    AdoptUserEnvironment(argc, argv);
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Zentrio"));
     application.setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));

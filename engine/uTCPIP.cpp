@@ -2,6 +2,11 @@
 
 #include "uModuleManager.h"
 
+#include "os/Elevation.h"
+
+#include <QFileInfo>
+#include <utility>
+
 namespace {
 
 // Leading and trailing white space and control characters go.
@@ -41,7 +46,43 @@ QString QuotedBody(const QString& AName) {
     return result;
 }
 
+QStringList SystemLauncher(const QString& ATool, const QString& AAdapterName) {
+    QStringList launcher;
+    for (const std::string& part :
+         os::ElevatingLauncher(ATool.toStdString(), AAdapterName.toStdString()))
+        launcher << QString::fromStdString(part);
+    return launcher;
+}
+
+TToolLauncher& Launcher() {
+    static TToolLauncher launcher = SystemLauncher;
+    return launcher;
+}
+
 } // namespace
+
+TToolLauncher TNetsh::SetToolLauncher(TToolLauncher ALauncher) {
+    TToolLauncher previous = std::exchange(Launcher(), std::move(ALauncher));
+    if (!Launcher())
+        Launcher() = SystemLauncher;
+    return previous;
+}
+
+QString TNetsh::LauncherFailure(std::uint32_t AExitCode, const QString& ALauncherOutput) {
+    QString message;
+    if (AExitCode == os::kLauncherDismissed)
+        message = QStringLiteral("The authentication was dismissed");
+    else if (AExitCode == os::kLauncherRefused)
+        message = QStringLiteral("The rights to change the network settings were not granted");
+    else
+        return {};
+    // The launcher's own first line says why (not authorized, no authentication agent ...).
+    const QString reason =
+        TrimControls(ALauncherOutput.section(QLatin1Char('\n'), 0, 0, QString::SectionSkipEmpty));
+    if (!reason.isEmpty())
+        message += QStringLiteral(" (%1)").arg(reason);
+    return message + QStringLiteral("; nothing was changed.");
+}
 
 TNetsh::TNetsh() : FCmd(std::make_unique<TCommandLineTool>()) {}
 
@@ -100,8 +141,25 @@ void TNetsh::SetDnsDhcp() {
 }
 
 void TNetsh::Run(const QString& AParams) {
-    FCmd->Execute(ToolPath(), AParams, QString());
+    const QString tool = ToolPath();
+    const QStringList launcher = QFileInfo(tool).isFile() ? Launcher()(tool, FAdapterName)
+                                                          : QStringList();
+    if (launcher.isEmpty()) {
+        FCmd->Execute(tool, AParams, QString());
+    } else {
+        QStringList arguments = launcher.mid(1);
+        arguments << tool;
+        QString params;
+        for (const QString& argument : arguments)
+            params += QStringLiteral("\"%1\" ").arg(QuotedBody(argument));
+        FCmd->Execute(launcher.first(), params + AParams, QString());
+    }
     if (FCmd->ExitCode() == 0)
         return;
+    if (!launcher.isEmpty()) {
+        const QString failure = LauncherFailure(FCmd->ExitCode(), FCmd->ErrorOutput());
+        if (!failure.isEmpty())
+            throw ENetsh(failure);
+    }
     throw ENetsh(TrimControls(FCmd->StdOutput() + QLatin1Char(' ') + FCmd->ErrorOutput()));
 }

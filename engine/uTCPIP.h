@@ -5,11 +5,18 @@
 #include "uExceptions.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 class ENetsh : public Exception {
     using Exception::Exception;
 };
+
+// The command that starts the tool at ATool with the rights a change of the adapter AAdapterName
+// needs, the tool's path and arguments following it; empty to run the tool itself.
+using TToolLauncher =
+    std::function<QStringList(const QString& ATool, const QString& AAdapterName)>;
 
 class TNetsh {
 public:
@@ -38,6 +45,14 @@ public:
     // The tool's path: the system folder joined with the tool's file name.
     static QString ToolPath();
     static QString ToolFileName();
+
+    // The launcher of every run: the system's (pkexec where only the installed polkit action
+    // gives the rights) unless replaced; returns the previous one. An empty one restores it.
+    static TToolLauncher SetToolLauncher(TToolLauncher ALauncher);
+    // The message for a launcher that ended with AExitCode without running the tool (the
+    // user dismissed or was refused the rights), empty for any other exit code. ALauncherOutput
+    // is what the launcher wrote.
+    static QString LauncherFailure(std::uint32_t AExitCode, const QString& ALauncherOutput);
 
     // The runner, reused for every run (its results stay readable until the next one).
     TCommandLineTool& Runner() { return *FCmd; }

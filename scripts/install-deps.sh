@@ -14,7 +14,9 @@ packages=(
   # which start it confined to namespaces of their own.
   libglib2.0-dev network-manager
   xvfb xauth x11-apps imagemagick fonts-dejavu-core openbox trayer xdotool
-  pkexec
+  # The elevated change: pkexec and polkitd (the tests start polkitd confined to namespaces of
+  # their own, never here); dpkg-shlibdeps and lintian for the Debian package and its test.
+  pkexec polkitd dpkg-dev lintian
   openssl
   locales
 )

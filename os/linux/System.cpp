@@ -140,6 +140,10 @@ std::string SystemToolFolder() {
     return InstallationFolder();
 }
 
+std::string NetshToolPath() {
+    return SystemToolFolder() + "/netsh";
+}
+
 char PathDelimiter() {
     return '/';
 }

@@ -37,12 +37,8 @@ fail() {
   exit 1
 }
 in_ns() { ip netns exec "$ns" "$@"; }
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local limit=$(($1 * 10)); shift
-  for ((i = 0; i < limit; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
-  return 1
-}
+# wait_for, start_desktop, window_shown, find_tray_icon, click_tray, tray_menu, write_settings
+source "$(dirname "$0")/../support/e2e_desktop.sh"
 
 # The namespace: its own resolv.conf before the first "ip netns exec", a veth pair, no route out.
 ip netns add "$ns" || fail "cannot create the namespace"
@@ -53,17 +49,7 @@ in_ns ip link add ze0 type veth peer name ze1 || fail "cannot create the veth pa
 in_ns ip link set ze0 up && in_ns ip link set ze1 up
 
 # The display, the window manager and the tray host.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-background+=($!)
-wait_for 10 test -s "$work/display" || fail "Xvfb did not start"
-display=$(cat "$work/display")
-export DISPLAY=":$display"
-openbox >/dev/null 2>&1 &
-background+=($!)
-trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
-  --transparent false >/dev/null 2>&1 &
-background+=($!)
-wait_for 10 xdotool search --class trayer || fail "trayer did not start"
+start_desktop "$work"
 
 # The user's folders and the settings file, with the adapters as the program sees them.
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
@@ -73,63 +59,18 @@ chmod 700 "$XDG_RUNTIME_DIR"
 guid=$(in_ns "$adapters" | awk -F'\t' '$2 == "ze0" {print $1}')
 [ -n "$guid" ] || fail "the program does not see ze0"
 gone="{0BADC0DE-0000-4000-8000-000000000000}"
-profile() { # name adapter address mask
-  printf '      <Item><Name>%s</Name><Guid>{%s}</Guid><AdapterGUID>%s</AdapterGUID>' \
-    "$1" "$(cat /proc/sys/kernel/random/uuid | tr a-z A-Z)" "$2"
-  printf '<IpAddress>%s</IpAddress><Mask>%s</Mask><Gateway>0.0.0.0</Gateway><Dns>0.0.0.0</Dns>' \
-    "$3" "$4"
-  printf '<AutoDns>True</AutoDns><AutoIp>False</AutoIp></Item>\n'
-}
 settings="$XDG_DATA_HOME/Ovalith Brenvo/Preferences.xml"
-{
-  echo '<?xml version="1.0" encoding="UTF-8"?>'
-  echo '<Root><Brenvo><Adapters>'
-  echo "  <Item><Name>ze0</Name><GUID>$guid</GUID></Item>"
-  echo "  <Item><Name>gone0</Name><GUID>$gone</GUID></Item>"
-  echo '</Adapters><Profiles>'
-  profile "Lab static" "$guid" 192.0.2.10 255.255.255.0
-  profile "Vanished adapter" "$gone" 198.51.100.7 255.255.255.0
-  profile "Spare" "$guid" 203.0.113.5 255.255.255.0
-  echo '</Profiles></Brenvo><AutoUpdate>False</AutoUpdate><StayRunning>True</StayRunning>'
-  echo '<Lang></Lang></Root>'
-} >"$settings"
+write_settings "$settings" "ze0 $guid" "gone0 $gone" -- \
+  "Lab static|$guid|192.0.2.10|255.255.255.0" \
+  "Vanished adapter|$gone|198.51.100.7|255.255.255.0" \
+  "Spare|$guid|203.0.113.5|255.255.255.0"
 
 # No update check, and none could leave the namespace or this machine.
 in_ns env QT_QPA_PLATFORM=xcb ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$program" >"$work/zentrio.log" 2>&1 &
 zentrio=$!
-window_shown() { xdotool search --onlyvisible --name '^Ovalith Zentrio$'; }
 wait_for 20 window_shown || fail "the main window did not appear"
 
-# The tray icon: the program's window that trayer has embedded, the one of its windows lying
-# inside trayer's panel.
-tray_icon() {
-  local window panel px py pw ph
-  panel=$(xdotool search --class trayer | tail -1)
-  eval "$(xdotool getwindowgeometry --shell "$panel")"
-  px=$X py=$Y pw=$WIDTH ph=$HEIGHT
-  for window in $(xdotool search --class '^Zentrio$'); do
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    if [ "$X" -ge "$px" ] && [ "$X" -lt $((px + pw)) ] && [ "$Y" -lt $((py + ph)) ] &&
-      [ "$WIDTH" -gt 4 ]; then
-      echo $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-      return 0
-    fi
-  done
-  return 1
-}
-wait_for 15 tray_icon || fail "the tray icon did not appear"
-read -r tx ty < <(tray_icon)
-# Clicks apart, so that two of them never make a double click.
-click_tray() {
-  sleep 0.8
-  xdotool mousemove "$tx" "$ty" click "$1"
-}
-# Opens the tray menu and presses the keys given (item by item, then Return).
-tray_menu() {
-  click_tray 3
-  sleep 0.7
-  xdotool key --delay 150 "$@" Return
-}
+find_tray_icon
 
 click_tray 1
 wait_for 5 bash -c "! xdotool search --onlyvisible --name '^Ovalith Zentrio\$'" ||

@@ -1,11 +1,14 @@
 // The Profiles page: rows, Add, Edit, Delete and Switch with the message boxes and the modal
-// editor answered by the test, and the rights panel with Restart.
+// editor answered by the test, and the rights panel that says what is missing.
 #include "AppTestKit.h"
 
 #include "cIpProfiles.h"
 #include "uBrenvo.Strings.h"
-#include "uElevation.h"
 #include "uMessageBox.h"
+
+#include "os/Elevation.h"
+
+#include <QSet>
 
 #include <QTest>
 
@@ -189,22 +192,52 @@ TEST_F(Page_, DoubleClickSwitchesOnlyWithAdministrativeRights) {
     EXPECT_TRUE(boxes.Requests().isEmpty());
 }
 
-TEST_F(Page_, WithoutRightsThePanelOffersARestartThatSavesAndEnds) {
+struct MissingCase {
+    os::RightsGap Gap;
+    const char* Detail;
+    QString Expected;
+};
+
+TEST_F(Page_, WithoutRightsThePanelSaysWhatIsMissingAndOffersNoRestart) {
+    const TBrenvoStrings& strings = BrenvoStrings();
+    const MissingCase cases[] = {
+        {os::RightsGap::NotInstalled, "", strings.RightsNotInstalled()},
+        {os::RightsGap::Refused, "", strings.RightsRefused()},
+        {os::RightsGap::NoPolkit, "no system bus",
+         strings.RightsNoPolkit().arg(QStringLiteral("no system bus"))},
+        {os::RightsGap::NoPkexec, "", strings.RightsNoPkexec()},
+    };
+    SetAdmin(false);
+    for (const MissingCase& c : cases) {
+        SCOPED_TRACE(c.Expected.toStdString());
+        Page().SetRightsSource([&] {
+            return os::NetworkChangeRights{os::ChangeRoute::None, c.Gap, c.Detail};
+        });
+        Page().CheckAdmin();
+        EXPECT_TRUE(Page().paRights->isVisibleTo(&Page()));
+        EXPECT_FALSE(Page().buRestart->isVisibleTo(&Page()));
+        EXPECT_TRUE(Page().lbAdmRightsMissing->isVisibleTo(&Page()));
+        EXPECT_EQ(Page().lbAdmRightsMissing->text(), c.Expected);
+        EXPECT_FALSE(c.Expected.contains(u'%')) << "a placeholder left unfilled";
+        EXPECT_FALSE(SelectRow(0)->aSwitch->isEnabled());
+    }
+    EXPECT_EQ(QSet<QString>({strings.RightsNotInstalled(), strings.RightsRefused(),
+                             strings.RightsNoPkexec(), strings.RightsNoPolkit()})
+                  .size(),
+              4);
+}
+
+TEST_F(Page_, ARestartRequestKeepsTheProgramRunningWithItsSettingsUntouched) {
+    // Linux restarts nothing elevated; a Restart that reaches the controller changes nothing.
+    ASSERT_FALSE(os::CanRestartElevated());
     SetAdmin(false);
     Page().CheckAdmin();
-    EXPECT_TRUE(Page().paRights->isVisibleTo(&Page()));
-    EXPECT_FALSE(SelectRow(0)->aSwitch->isEnabled());
-
-    QStringList started;
-    const TElevatedStarter previous =
-        SetElevatedStarter([&](const QString& AProgram) { return started << AProgram, true; });
-    Page().buRestart->click();
-    SetElevatedStarter(previous);
-    EXPECT_EQ(started, QStringList({QCoreApplication::applicationFilePath()}));
-    EXPECT_FALSE(IpSettings()->AutoSave());
-    EXPECT_TRUE(QFile::exists(IpSettings()->FileName()));
-    EXPECT_TRUE(TestApp().Terminated());
-    QFile::remove(IpSettings()->FileName());
+    const bool autoSave = IpSettings()->AutoSave();
+    ASSERT_FALSE(QFile::exists(IpSettings()->FileName()));
+    FOwner->Controller()->Restart();
+    EXPECT_EQ(IpSettings()->AutoSave(), autoSave);
+    EXPECT_FALSE(QFile::exists(IpSettings()->FileName()));
+    EXPECT_FALSE(TestApp().Terminated());
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 // The pieces of start-up that face the outside: one instance per user, ending by signal, the
-// user's folders handed to an elevated instance, the notice of an unreadable settings file.
+// notice of an unreadable settings file.
 #include "AppTestKit.h"
 
-#include "uElevation.h"
 #include "uSingleInstance.h"
 #include "uStartup.h"
 #include "uTermination.h"
@@ -55,51 +54,6 @@ TEST(Termination, EachSignalEndsTheProgramThroughTheSameRequest) {
     struct sigaction current {};
     ::sigaction(SIGTERM, nullptr, &current);
     EXPECT_EQ(current.sa_handler, SIG_DFL);
-}
-
-struct EnvironmentCase {
-    const char* Argument;
-    const char* Name; // empty: ignored
-    const char* Value;
-};
-
-void PrintTo(const EnvironmentCase& ACase, std::ostream* AOut) {
-    *AOut << ACase.Argument;
-}
-
-class UserEnvironment : public ::testing::TestWithParam<EnvironmentCase> {};
-
-TEST_P(UserEnvironment, AcceptsOnlyKnownNamesWithAbsolutePaths) {
-    const auto pairs = ParseUserEnvironment({"/minimized", GetParam().Argument});
-    if (!*GetParam().Name) {
-        EXPECT_TRUE(pairs.isEmpty());
-        return;
-    }
-    ASSERT_EQ(pairs.size(), 1);
-    EXPECT_EQ(pairs[0].first, GetParam().Name);
-    EXPECT_EQ(pairs[0].second, GetParam().Value);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    App, UserEnvironment,
-    ::testing::Values(EnvironmentCase{"--user-env=XDG_DATA_HOME=/home/u/.local/share",
-                                      "XDG_DATA_HOME", "/home/u/.local/share"},
-                      EnvironmentCase{"--user-env=HOME=/home/u", "HOME", "/home/u"},
-                      EnvironmentCase{"--user-env=XAUTHORITY=/run/user/1000/xauth=x", "XAUTHORITY",
-                                      "/run/user/1000/xauth=x"},
-                      EnvironmentCase{"--user-env=LD_PRELOAD=/tmp/evil.so", "", ""},
-                      EnvironmentCase{"--user-env=PATH=/tmp", "", ""},
-                      EnvironmentCase{"--user-env=HOME=relative/dir", "", ""},
-                      EnvironmentCase{"--user-env=HOME=/home/u/../../etc", "", ""},
-                      EnvironmentCase{"--user-env=HOME", "", ""},
-                      EnvironmentCase{"-user-env=HOME=/h", "", ""}));
-
-TEST(UserEnvironment, TheArgumentsOfThisProcessRoundTrip) {
-    qputenv("XDG_CONFIG_HOME", "/home/someone/.config");
-    const auto pairs = ParseUserEnvironment(UserEnvironmentArguments());
-    EXPECT_TRUE(pairs.contains(
-        qMakePair(QStringLiteral("XDG_CONFIG_HOME"), QStringLiteral("/home/someone/.config"))));
-    qputenv("XDG_CONFIG_HOME", (TempXdgEnvironment::Root() / "config").c_str());
 }
 
 TEST(DamagedSettings, TheNoticeNamesTheFileTheReasonAndWhereItWasKept) {

@@ -133,4 +133,79 @@ TEST(TNetsh, MissingToolRaisesFileNotFound) {
     EXPECT_THROW(netsh.SetIpDhcp(), EFileNotFound);
 }
 
+// A launcher in front of the tool (pkexec where only the installed polkit action gives the
+// rights): it gets the tool's path and arguments; its own refusals become a clear message.
+class LauncherTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = TNetsh::SetToolLauncher([this](const QString& ATool, const QString& AName) {
+            asked_ << ATool + QLatin1Char('|') + AName;
+            return QStringList{QStringLiteral(FAKE_NETSH), QStringLiteral("--disable-internal-agent")};
+        });
+    }
+    void TearDown() override { TNetsh::SetToolLauncher(previous_); }
+
+    FakeNetshFolder fake_; // stands in for the launcher as well: it logs what it was given
+    QStringList asked_;
+
+private:
+    TToolLauncher previous_;
+};
+
+TEST_F(LauncherTest, TheLauncherRunsTheToolWithItsArguments) {
+    TNetsh netsh;
+    netsh.SetAdapterName(QStringLiteral("Home \"Network\""));
+    netsh.SetDnsAddress(QStringLiteral("198.51.100.53"));
+    EXPECT_EQ(asked_, QStringList{TNetsh::ToolPath() + QStringLiteral("|Home \"Network\"")});
+    EXPECT_EQ(fake_.Runs(), QStringList{QStringLiteral("--disable-internal-agent|") +
+                                        TNetsh::ToolPath() +
+                                        QStringLiteral("|interface|ip|set|dns|Home \"Network\"|"
+                                                       "static|198.51.100.53")});
+}
+
+struct LauncherCase {
+    int exitCode;
+    const char* err;
+    const char* message;
+};
+
+class LauncherFailureTest : public LauncherTest,
+                            public testing::WithParamInterface<LauncherCase> {};
+
+TEST_P(LauncherFailureTest, ARefusalIsClearAndTheToolsOwnFailureIsItsMessage) {
+    const LauncherCase& c = GetParam();
+    fake_.Answer(c.exitCode, c.exitCode == 1 ? "The interface does not exist.\n" : "", c.err);
+    TNetsh netsh;
+    netsh.SetAdapterName(QStringLiteral("eth9"));
+    try {
+        netsh.SetIpDhcp();
+        FAIL() << "no error for exit code " << c.exitCode;
+    } catch (const ENetsh& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LauncherFailureTest,
+    testing::Values(
+        LauncherCase{126, "Error executing command as another user: Request dismissed\n",
+                     "The authentication was dismissed (Error executing command as another "
+                     "user: Request dismissed); nothing was changed."},
+        LauncherCase{127,
+                     "Error executing command as another user: Not authorized\n\nThis "
+                     "incident has been reported.\n",
+                     "The rights to change the network settings were not granted (Error "
+                     "executing command as another user: Not authorized); nothing was changed."},
+        LauncherCase{127, "",
+                     "The rights to change the network settings were not granted; nothing was "
+                     "changed."},
+        LauncherCase{1, "", "The interface does not exist."}));
+
+TEST_F(LauncherTest, AMissingToolIsNotHandedToTheLauncher) {
+    ScopedEngineGlobals globals(QStringLiteral("/nonexistent-zt-system"));
+    TNetsh netsh;
+    EXPECT_THROW(netsh.SetIpDhcp(), EFileNotFound);
+    EXPECT_TRUE(asked_.isEmpty());
+}
+
 } // namespace

@@ -22,7 +22,11 @@ TEST_F(BrenvoStringsTest, BuiltInTextsMakeTheStringsSectionOfATemplate) {
                          {"Hide", "Hide"},
                          {"IncorrectIPProfile",
                           "Unable to apply IP profile. Please check profile settings."},
-                         {"Version", "Version"}}));
+                         {"Version", "Version"},
+                         {"RightsNotInstalled", BrenvoStrings().RightsNotInstalled()},
+                         {"RightsRefused", BrenvoStrings().RightsRefused()},
+                         {"RightsNoPolkit", BrenvoStrings().RightsNoPolkit()},
+                         {"RightsNoPkexec", BrenvoStrings().RightsNoPkexec()}}));
 }
 
 TEST_F(BrenvoStringsTest, ALanguageNamingOnlyHideChangesOnlyHide) {

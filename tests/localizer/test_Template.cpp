@@ -103,7 +103,8 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
         dialogEntries,
         TLStrings({{"Caption", "Dialog"}, {"lbText.Caption", "Text"}, {"buOk.Caption", "OK"}}));
     EXPECT_EQ(Entries(root.firstChildElement("Strings")).keys(),
-              QStringList({"Hide", "IncorrectIPProfile", "Show", "Version"}));
+              QStringList({"Hide", "IncorrectIPProfile", "RightsNoPkexec", "RightsNoPolkit",
+                           "RightsNotInstalled", "RightsRefused", "Show", "Version"}));
 
     // A translator's German: every entry translated, saved as UTF-8.
     root.firstChildElement("LocaleName").firstChild().setNodeValue("Deutsch");

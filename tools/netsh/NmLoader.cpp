@@ -4,9 +4,13 @@
 #include "NmModule.h"
 #include "os/System.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace netsh {
 
@@ -36,7 +40,59 @@ bool NetworkManagerMayRun() {
     return IsSocket(text.substr(prefix.size(), text.find_first_of(",;") - prefix.size()));
 }
 
+bool OwnedByUs(const struct stat& info) {
+    return info.st_uid == 0 || info.st_uid == ::geteuid();
+}
+
+bool WritableByOthers(const struct stat& info) {
+    return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// Whether the folders from the module's own up to the root can be changed only by us.
+bool TrustedFolders(std::string folder, std::string& whyNot) {
+    bool own = true; // the module's own folder: no sticky exception
+    for (;;) {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+            whyNot = "the folder " + folder + " cannot be examined";
+            return false;
+        }
+        if (!OwnedByUs(info) || (WritableByOthers(info) && (own || !(info.st_mode & S_ISVTX)))) {
+            whyNot = "other users can change the folder " + folder;
+            return false;
+        }
+        if (folder == "/")
+            return true;
+        const auto slash = folder.rfind('/');
+        folder = slash == 0 ? std::string("/") : folder.substr(0, slash);
+        own = false;
+    }
+}
+
 } // namespace
+
+int OpenTrustedModule(const std::string& path, std::string& whyNot) {
+    const auto slash = path.rfind('/');
+    if (path.empty() || path[0] != '/' || slash == std::string::npos) {
+        whyNot = "the module " + path + " has no absolute path";
+        return -1;
+    }
+    if (!TrustedFolders(slash == 0 ? std::string("/") : path.substr(0, slash), whyNot))
+        return -1;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        whyNot = "the module " + path + " cannot be opened: " + std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !OwnedByUs(info) ||
+        WritableByOthers(info)) {
+        ::close(fd);
+        whyNot = "other users can change the module " + path;
+        return -1;
+    }
+    return fd;
+}
 
 bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot) {
     if (!NetworkManagerMayRun()) {
@@ -44,8 +100,14 @@ bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot) {
         return false;
     }
     const std::string module = os::InstallationFolder() + "/netsh-nm.so";
-    // Loaded for the rest of this short-lived process.
-    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const int fd = OpenTrustedModule(module, whyNot);
+    if (fd < 0) {
+        whyNot = "NetworkManager cannot be asked: " + whyNot + ".";
+        return false;
+    }
+    // Loaded through the descriptor that was checked, for the rest of this short-lived process.
+    void* handle = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ::close(fd);
     const auto apply =
         handle ? reinterpret_cast<ZentrioNmApply>(::dlsym(handle, "zentrio_netsh_nm_apply"))
                : nullptr;

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The installed program, tested as installed and as an ordinary user would meet it: installs
+# into a temporary prefix and checks the tree (everything under the prefix, the NetworkManager
+# module beside the tool, a polkit action that names the installed tool and nothing else);
+# then, in a network namespace and a mount namespace of the test's own, a real polkitd on a
+# private system bus with the installed action and a rules file that allows "nobody" and
+# refuses "daemon": the installed tool through pkexec switches an interface for the allowed user
+# and changes nothing for the refused one, the program reports each user's rights, and the
+# installed program's Switch, driven through its tray icon as "nobody", applies a profile.
+# Needs root (namespaces, the install, other users); reports SKIPPED (77) otherwise.
+#
+# installed_polkit.sh <build folder> <rights probe> <adapter lister> <folder for screenshots>
+set -u
+build=$1 probe=$2 adapters=$3 shots=${4:-/tmp}
+skip() { echo "SKIPPED: $*"; exit 77; }
+[ "$(id -u)" = 0 ] || skip "namespaces and other users need root"
+for tool in cmake ip unshare nsenter setpriv dbus-daemon pkexec /usr/lib/polkit-1/polkitd \
+  Xvfb openbox trayer xdotool import; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
+
+ns=zentrio-pk-$$
+work=$(mktemp -d /tmp/zentrio-install.XXXXXX)
+# Other users read the installed tree and the rules; the folder is root's alone to change.
+chmod 755 "$work"
+prefix=$work/prefix tool=$work/prefix/lib/zentrio/netsh
+display= holder=
+background=()
+cleanup() {
+  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
+  [ -n "$holder" ] && kill "$holder" 2>/dev/null
+  local inside
+  inside=$(ip netns pids "$ns" 2>/dev/null)
+  [ -n "$inside" ] && kill $inside 2>/dev/null && sleep 0.5
+  inside=$(ip netns pids "$ns" 2>/dev/null)
+  [ -n "$inside" ] && kill -9 $inside 2>/dev/null
+  ip netns del "$ns" 2>/dev/null
+  rm -rf "/etc/netns/$ns" "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -n "$display" ] && import -display ":$display" -window root "$shots/zentrio-installed-failure.png" &&
+    echo "screenshot: $shots/zentrio-installed-failure.png"
+  for log in "$work"/*.log; do [ -f "$log" ] && { echo "--- $log"; cat "$log"; }; done
+  exit 1
+}
+# wait_for, start_desktop, window_shown, find_tray_icon, click_tray, tray_menu, write_settings
+source "$(dirname "$0")/../support/e2e_desktop.sh"
+
+# --- The installed tree.
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed"
+while read -r file; do
+  case $file in "$prefix"/*) ;; *) fail "installed outside the prefix: $file" ;; esac
+done <"$build/install_manifest.txt"
+for file in lib/zentrio/Zentrio lib/zentrio/libParvela.so lib/zentrio/netsh \
+  lib/zentrio/netsh-dhcp-script lib/zentrio/netsh-nm.so lib/zentrio/Lang/de.lng \
+  lib/zentrio/license.rtf share/applications/com.ovalith.Zentrio.desktop \
+  share/icons/hicolor/48x48/apps/zentrio.png share/doc/zentrio/copyright; do
+  [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+[ "$(readlink -f "$prefix/bin/zentrio")" = "$prefix/lib/zentrio/Zentrio" ] ||
+  fail "bin/zentrio does not lead to the program"
+policy=$prefix/share/polkit-1/actions/com.ovalith.zentrio.policy
+programs=$(grep -o 'policykit.exec.path">[^<]*' "$policy" | cut -d'>' -f2)
+[ "$programs" = "$tool" ] || fail "the polkit action names \"$programs\", not the installed tool"
+echo "ok: installed under $prefix; the polkit action names $tool only"
+
+# --- The namespaces: an interface pair, and a mount namespace whose /run, polkit actions and
+# rules are the test's, held open by a process that the commands below join.
+ip netns add "$ns" || fail "cannot create the namespace"
+mkdir -p "/etc/netns/$ns"
+echo "nameserver 192.0.2.53" >"/etc/netns/$ns/resolv.conf"
+ip netns exec "$ns" ip link set lo up
+ip netns exec "$ns" ip link add ze0 type veth peer name ze1 || fail "cannot create the veth pair"
+ip netns exec "$ns" ip link set ze0 up && ip netns exec "$ns" ip link set ze1 up
+mkdir -p "$work/actions" "$work/rules" "$work/no-rules"
+cp "$policy" "$work/actions/"
+cat >"$work/rules/50-zentrio-test.rules" <<'RULES'
+polkit.addRule(function(action, subject) {
+  if (action.id == "com.ovalith.zentrio.netsh")
+    return subject.user == "nobody" ? polkit.Result.YES : polkit.Result.NO;
+});
+RULES
+cat >"$work/dbus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>system</type><listen>unix:path=/run/dbus/system_bus_socket</listen>
+<auth>EXTERNAL</auth><policy context="default"><allow user="*"/><allow own="*"/>
+<allow send_destination="*"/><allow send_type="method_call"/><allow send_type="signal"/>
+<allow send_type="method_return"/><allow send_type="error"/><allow receive_type="method_call"/>
+<allow receive_type="signal"/><allow receive_type="method_return"/><allow receive_type="error"/>
+</policy></busconfig>
+CONF
+chmod -R a+rX "$work/actions" "$work/rules" "$work/no-rules" "$work/dbus.conf"
+ip netns exec "$ns" unshare -m --propagation private sh -c "
+  mount -n -t tmpfs -o mode=755 tmpfs /run && mkdir /run/dbus &&
+  mount -n --bind '$work/actions' /usr/share/polkit-1/actions &&
+  mount -n --bind '$work/rules' /etc/polkit-1/rules.d &&
+  mount -n --bind '$work/no-rules' /usr/share/polkit-1/rules.d && exec sleep 3600" &
+holder=$!
+inside() { nsenter -t "$holder" -m -n "$@"; }
+as_user() { # user command...: in the namespaces, as that user, with nothing of root's groups
+  local user=$1
+  shift
+  inside setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
+}
+wait_for 10 inside test -d /run/dbus || fail "the mount namespace was not made"
+inside dbus-daemon --config-file="$work/dbus.conf" --nofork --nopidfile >"$work/dbus.log" 2>&1 &
+background+=($!)
+wait_for 10 inside test -S /run/dbus/system_bus_socket || fail "the private system bus did not start"
+
+# Without polkit on the bus, nobody has a way to switch, and the program says why.
+rights() { as_user "$1" env ZENTRIO_SYSTEM_DIR="$2" "$probe" --why; }
+[ "$(rights nobody "$prefix/lib/zentrio")" = "denied no-polkit" ] ||
+  fail "rights without polkit: $(rights nobody "$prefix/lib/zentrio")"
+inside /usr/lib/polkit-1/polkitd --no-debug >"$work/polkitd.log" 2>&1 &
+background+=($!)
+wait_for 15 bash -c "[ \"\$(nsenter -t $holder -m -n setpriv --reuid=nobody --regid=nogroup \
+  --clear-groups env ZENTRIO_SYSTEM_DIR='$prefix/lib/zentrio' '$probe' --why)\" != 'denied no-polkit' ]" ||
+  fail "polkitd did not start"
+
+# --- The rights each user has, as the program sees them.
+for expected in "nobody $prefix/lib/zentrio allowed authentication" \
+  "daemon $prefix/lib/zentrio denied refused" \
+  "nobody $(dirname "$probe") denied not-installed"; do
+  read -r user folder answer <<<"$expected"
+  seen=$(rights "$user" "$folder")
+  [ "$seen" = "$answer" ] || fail "$user with the tool in $folder: \"$seen\", expected \"$answer\""
+done
+echo "ok: polkit allows nobody, refuses daemon, and knows no action for a tool not installed"
+
+# --- The installed tool through pkexec. pkexec gives it a clean environment: the state folder
+# and resolver file are the defaults, inside the test's mount namespace.
+addresses() { ip netns exec "$ns" ip -4 -o addr show dev ze0 | awk '{print $4}' | xargs; }
+resolver=$(sha256sum /etc/resolv.conf)
+pk() { as_user "$1" env -i PATH=/usr/bin:/bin pkexec --disable-internal-agent "$tool" interface ip set "${@:2}"; }
+out=$(pk nobody address ze0 static 198.51.100.10 255.255.255.0 none 2>&1) ||
+  fail "pkexec as nobody: $out"
+[ "$(addresses)" = "198.51.100.10/24" ] || fail "pkexec as nobody left ze0 with \"$(addresses)\""
+out=$(pk nobody dns ze0 static 203.0.113.53 2>&1) || fail "pkexec dns as nobody: $out"
+grep -q '^nameserver 203.0.113.53' "/etc/netns/$ns/resolv.conf" ||
+  fail "the namespace's resolver file lacks the server: $(cat "/etc/netns/$ns/resolv.conf")"
+out=$(pk daemon address ze0 static 192.0.2.99 255.255.255.0 none 2>&1)
+code=$?
+[ "$code" = 127 ] || fail "pkexec as daemon ended with $code: $out"
+[[ $out == *"Not authorized"* ]] || fail "pkexec as daemon said: $out"
+[ "$(addresses)" = "198.51.100.10/24" ] || fail "a refused switch changed ze0 to \"$(addresses)\""
+[ "$(sha256sum /etc/resolv.conf)" = "$resolver" ] || fail "this machine's resolver file changed"
+echo "ok: pkexec runs the installed tool for nobody (ze0 $(addresses)), refuses daemon (127)"
+
+# --- The installed program as "nobody": its Switch goes through pkexec, nothing else runs as
+# root.
+start_desktop "$work"
+home=$work/home-nobody
+mkdir -p "$home/.config" "$home/.local/share/Ovalith Brenvo" "$home/.cache" "$home/run"
+guid=$(inside "$adapters" | awk -F'\t' '$2 == "ze0" {print $1}')
+[ -n "$guid" ] || fail "the program does not see ze0"
+write_settings "$home/.local/share/Ovalith Brenvo/Preferences.xml" "ze0 $guid" -- \
+  "Installed switch|$guid|192.0.2.20|255.255.255.0"
+chown -R nobody:nogroup "$home"
+chmod 700 "$home/run"
+# No update check, and none could leave the namespace or this machine.
+as_user nobody env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" \
+  XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
+  ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$prefix/bin/zentrio" >"$work/zentrio.log" 2>&1 &
+zentrio=$!
+background+=($zentrio)
+wait_for 20 window_shown || fail "the installed program's window did not appear"
+find_tray_icon
+# Show/Hide, Switch, then the first profile of the submenu.
+tray_menu Down Down Right
+wait_for 20 bash -c "[ \"\$(ip netns exec $ns ip -4 -o addr show dev ze0 | awk '{print \$4}')\" = 192.0.2.20/24 ]" ||
+  fail "the installed program's Switch left ze0 with \"$(addresses)\""
+xdotool search --onlyvisible --name '^Warning$' >/dev/null && fail "the switch showed a warning"
+ps -o user= -C Zentrio | grep -qv nobody && fail "a Zentrio process runs as another user"
+import -window root "$shots/zentrio-installed-switch.png"
+echo "ok: the installed program switched ze0 to $(addresses) as nobody through pkexec"
