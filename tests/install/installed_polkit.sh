@@ -6,7 +6,8 @@
 # private system bus with the installed action and a rules file that allows "nobody" and
 # refuses "daemon": the installed tool through pkexec switches an interface for the allowed user
 # and changes nothing for the refused one, the program reports each user's rights, and the
-# installed program's Switch, driven through its tray icon as "nobody", applies a profile.
+# installed program's Switch, driven through its tray icon, applies a profile as "nobody" and
+# changes nothing as "daemon".
 # Needs root (namespaces, the install, other users); reports SKIPPED (77) otherwise.
 #
 # installed_polkit.sh <build folder> <rights probe> <adapter lister> <folder for screenshots>
@@ -97,15 +98,18 @@ ip netns exec "$ns" unshare -m --propagation private sh -c "
   mount -n -t tmpfs -o mode=755 tmpfs /run && mkdir /run/dbus &&
   mount -n --bind '$work/actions' /usr/share/polkit-1/actions &&
   mount -n --bind '$work/rules' /etc/polkit-1/rules.d &&
-  mount -n --bind '$work/no-rules' /usr/share/polkit-1/rules.d && exec sleep 3600" &
+  mount -n --bind '$work/no-rules' /usr/share/polkit-1/rules.d && touch /run/zentrio-test-mounts &&
+  exec sleep 3600" &
 holder=$!
 inside() { nsenter -t "$holder" -m -n "$@"; }
 as_user() { # user command...: in the namespaces, as that user, with nothing of root's groups
   local user=$1
   shift
-  inside setpriv --reuid="$user" --regid="$user" --clear-groups "$@"
+  inside setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups "$@"
 }
-wait_for 10 inside test -d /run/dbus || fail "the mount namespace was not made"
+# Only once the mounts are made: until then the process is in a namespace whose /run is this
+# machine's.
+wait_for 10 inside test -e /run/zentrio-test-mounts || fail "the mount namespace was not made"
 inside dbus-daemon --config-file="$work/dbus.conf" --nofork --nopidfile >"$work/dbus.log" 2>&1 &
 background+=($!)
 wait_for 10 inside test -S /run/dbus/system_bus_socket || fail "the private system bus did not start"
@@ -116,9 +120,11 @@ rights() { as_user "$1" env ZENTRIO_SYSTEM_DIR="$2" "$probe" --why; }
   fail "rights without polkit: $(rights nobody "$prefix/lib/zentrio")"
 inside /usr/lib/polkit-1/polkitd --no-debug >"$work/polkitd.log" 2>&1 &
 background+=($!)
-wait_for 15 bash -c "[ \"\$(nsenter -t $holder -m -n setpriv --reuid=nobody --regid=nogroup \
-  --clear-groups env ZENTRIO_SYSTEM_DIR='$prefix/lib/zentrio' '$probe' --why)\" != 'denied no-polkit' ]" ||
-  fail "polkitd did not start"
+for ((i = 0; i < 150; i++)); do
+  [ "$(rights nobody "$prefix/lib/zentrio")" != "denied no-polkit" ] && break
+  sleep 0.1
+done
+[ "$i" -lt 150 ] || fail "polkitd did not start"
 
 # --- The rights each user has, as the program sees them.
 for expected in "nobody $prefix/lib/zentrio allowed authentication" \
@@ -149,31 +155,54 @@ code=$?
 [ "$(sha256sum /etc/resolv.conf)" = "$resolver" ] || fail "this machine's resolver file changed"
 echo "ok: pkexec runs the installed tool for nobody (ze0 $(addresses)), refuses daemon (127)"
 
-# --- The installed program as "nobody": its Switch goes through pkexec, nothing else runs as
-# root.
+# --- The installed program as an ordinary user: its Switch goes through pkexec, and nothing
+# else runs as root. $1 the user, $2 the profile's address.
+start_program() {
+  local user=$1 home=$work/home-$1
+  mkdir -p "$home/.config" "$home/.local/share/Ovalith Brenvo" "$home/.cache" "$home/run"
+  write_settings "$home/.local/share/Ovalith Brenvo/Preferences.xml" "ze0 $guid" -- \
+    "Installed switch|$guid|$2|255.255.255.0"
+  chown -R "$(id -u "$user"):$(id -g "$user")" "$home"
+  chmod 700 "$home/run"
+  # No update check, and none could leave the namespace or this machine.
+  as_user "$user" env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" \
+    XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+    XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
+    ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$prefix/bin/zentrio" >"$work/zentrio-$user.log" 2>&1 &
+  background+=($!)
+  wait_for 20 window_shown || fail "the installed program's window did not appear for $user"
+  # The program's process: the installed one with this home.
+  zentrio=
+  for pid in $(pgrep -f "^$prefix/bin/zentrio"); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "HOME=$home" && zentrio=$pid
+  done
+  [ -n "$zentrio" ] || fail "the program's process was not found"
+  [ "$(ps -o user= -p "$zentrio")" = "$user" ] || fail "the program does not run as $user"
+  find_tray_icon
+}
+stop_program() {
+  kill "$zentrio"
+  wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Ovalith Zentrio\$'" ||
+    fail "the program did not end"
+}
 start_desktop "$work"
-home=$work/home-nobody
-mkdir -p "$home/.config" "$home/.local/share/Ovalith Brenvo" "$home/.cache" "$home/run"
 guid=$(inside "$adapters" | awk -F'\t' '$2 == "ze0" {print $1}')
 [ -n "$guid" ] || fail "the program does not see ze0"
-write_settings "$home/.local/share/Ovalith Brenvo/Preferences.xml" "ze0 $guid" -- \
-  "Installed switch|$guid|192.0.2.20|255.255.255.0"
-chown -R nobody:nogroup "$home"
-chmod 700 "$home/run"
-# No update check, and none could leave the namespace or this machine.
-as_user nobody env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" \
-  XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
-  XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
-  ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$prefix/bin/zentrio" >"$work/zentrio.log" 2>&1 &
-zentrio=$!
-background+=($zentrio)
-wait_for 20 window_shown || fail "the installed program's window did not appear"
-find_tray_icon
+
+start_program nobody 192.0.2.20
 # Show/Hide, Switch, then the first profile of the submenu.
 tray_menu Down Down Right
 wait_for 20 bash -c "[ \"\$(ip netns exec $ns ip -4 -o addr show dev ze0 | awk '{print \$4}')\" = 192.0.2.20/24 ]" ||
   fail "the installed program's Switch left ze0 with \"$(addresses)\""
 xdotool search --onlyvisible --name '^Warning$' >/dev/null && fail "the switch showed a warning"
-ps -o user= -C Zentrio | grep -qv nobody && fail "a Zentrio process runs as another user"
 import -window root "$shots/zentrio-installed-switch.png"
 echo "ok: the installed program switched ze0 to $(addresses) as nobody through pkexec"
+stop_program
+
+# Refused: the page shows what is missing, and the tray's Switch does nothing.
+start_program daemon 203.0.113.20
+import -window root "$shots/zentrio-installed-refused.png"
+tray_menu Down Down Right
+sleep 2
+[ "$(addresses)" = "192.0.2.20/24" ] || fail "a refused user's Switch changed ze0 to \"$(addresses)\""
+echo "ok: for daemon, whom polkit refuses, the program changed nothing"
