@@ -25,9 +25,9 @@ TBrenvoStrings::TBrenvoStrings()
       FRightsNoPolkit(QStringLiteral(
           "polkit, through which Zentrio asks for them, cannot be reached (%1); nor does "
           "NetworkManager let this user change the adapters.")),
-      FRightsNoPkexec(QStringLiteral(
-          "pkexec, through which Zentrio asks for them, is not installed; nor does "
-          "NetworkManager let this user change the adapters.")) {}
+      FRightsNoPkexec(
+          QStringLiteral("pkexec, through which Zentrio asks for them, is not installed; nor does "
+                         "NetworkManager let this user change the adapters.")) {}
 
 TBrenvoStrings& BrenvoStrings() {
     if (!Instance())

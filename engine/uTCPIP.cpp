@@ -142,8 +142,8 @@ void TNetsh::SetDnsDhcp() {
 
 void TNetsh::Run(const QString& AParams) {
     const QString tool = ToolPath();
-    const QStringList launcher = QFileInfo(tool).isFile() ? Launcher()(tool, FAdapterName)
-                                                          : QStringList();
+    const QStringList launcher =
+        QFileInfo(tool).isFile() ? Launcher()(tool, FAdapterName) : QStringList();
     if (launcher.isEmpty()) {
         FCmd->Execute(tool, AParams, QString());
     } else {

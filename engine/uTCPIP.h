@@ -15,8 +15,7 @@ class ENetsh : public Exception {
 
 // The command that starts the tool at ATool with the rights a change of the adapter AAdapterName
 // needs, the tool's path and arguments following it; empty to run the tool itself.
-using TToolLauncher =
-    std::function<QStringList(const QString& ATool, const QString& AAdapterName)>;
+using TToolLauncher = std::function<QStringList(const QString& ATool, const QString& AAdapterName)>;
 
 class TNetsh {
 public:

@@ -25,10 +25,9 @@ constexpr int kTimeoutMs = 5000;
 Variant CallAuthority(GDBusConnection* bus, const char* method, GVariant* args,
                       const char* replyType, std::string& reason) {
     GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(bus, kService, kAuthorityPath, kAuthority,
-                                                  method, args, G_VARIANT_TYPE(replyType),
-                                                  G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr,
-                                                  &error);
+    GVariant* reply = g_dbus_connection_call_sync(
+        bus, kService, kAuthorityPath, kAuthority, method, args, G_VARIANT_TYPE(replyType),
+        G_DBUS_CALL_FLAGS_NONE, kTimeoutMs, nullptr, &error);
     if (!reply) {
         reason = error && error->message ? error->message : "polkit did not answer";
         if (error)
@@ -91,9 +90,9 @@ Answer ExecAuthorization(const std::string& programPath) {
     std::unique_ptr<nm::Bus> bus = nm::Bus::Connect(answer.reason);
     if (!bus)
         return answer;
-    const Variant actions = CallAuthority(bus->Connection(), "EnumerateActions",
-                                          g_variant_new("(s)", ""), "(a(ssssssuuua{ss}))",
-                                          answer.reason);
+    const Variant actions =
+        CallAuthority(bus->Connection(), "EnumerateActions", g_variant_new("(s)", ""),
+                      "(a(ssssssuuua{ss}))", answer.reason);
     if (!actions)
         return answer;
     const Variant list(g_variant_get_child_value(actions.get(), 0));

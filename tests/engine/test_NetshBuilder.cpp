@@ -140,7 +140,8 @@ protected:
     void SetUp() override {
         previous_ = TNetsh::SetToolLauncher([this](const QString& ATool, const QString& AName) {
             asked_ << ATool + QLatin1Char('|') + AName;
-            return QStringList{QStringLiteral(FAKE_NETSH), QStringLiteral("--disable-internal-agent")};
+            return QStringList{QStringLiteral(FAKE_NETSH),
+                               QStringLiteral("--disable-internal-agent")};
         });
     }
     void TearDown() override { TNetsh::SetToolLauncher(previous_); }
@@ -157,10 +158,10 @@ TEST_F(LauncherTest, TheLauncherRunsTheToolWithItsArguments) {
     netsh.SetAdapterName(QStringLiteral("Home \"Network\""));
     netsh.SetDnsAddress(QStringLiteral("198.51.100.53"));
     EXPECT_EQ(asked_, QStringList{TNetsh::ToolPath() + QStringLiteral("|Home \"Network\"")});
-    EXPECT_EQ(fake_.Runs(), QStringList{QStringLiteral("--disable-internal-agent|") +
-                                        TNetsh::ToolPath() +
-                                        QStringLiteral("|interface|ip|set|dns|Home \"Network\"|"
-                                                       "static|198.51.100.53")});
+    EXPECT_EQ(fake_.Runs(),
+              QStringList{QStringLiteral("--disable-internal-agent|") + TNetsh::ToolPath() +
+                          QStringLiteral("|interface|ip|set|dns|Home \"Network\"|"
+                                         "static|198.51.100.53")});
 }
 
 struct LauncherCase {
