@@ -20,13 +20,8 @@ display=
 background=()
 cleanup() {
   for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-  local inside
-  inside=$(ip netns pids "$ns" 2>/dev/null)
-  [ -n "$inside" ] && kill $inside 2>/dev/null && sleep 0.5
-  inside=$(ip netns pids "$ns" 2>/dev/null)
-  [ -n "$inside" ] && kill -9 $inside 2>/dev/null
-  ip netns del "$ns" 2>/dev/null
-  rm -rf "/etc/netns/$ns" "$work"
+  remove_namespace "$ns"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {

@@ -1,12 +1,24 @@
 # A desktop for end-to-end runs of the program, sourced by the test scripts: a virtual display
 # with a window manager and a tray host (openbox, trayer), and the tray icon driven with real
-# input (xdotool). The caller defines fail() and the array background, and kills what is in it.
+# input (xdotool), and the clean-up of a network namespace. The caller defines fail() and the
+# array background, and kills what is in it.
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
   local limit=$(($1 * 10)); shift
   for ((i = 0; i < limit; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
+}
+
+# Ends every process left in the network namespace $1, then removes it and its /etc/netns entry.
+remove_namespace() {
+  local inside
+  inside=$(ip netns pids "$1" 2>/dev/null)
+  [ -n "$inside" ] && kill $inside 2>/dev/null && sleep 0.5
+  inside=$(ip netns pids "$1" 2>/dev/null)
+  [ -n "$inside" ] && kill -9 $inside 2>/dev/null
+  ip netns del "$1" 2>/dev/null
+  rm -rf "/etc/netns/$1"
 }
 
 # Xvfb, openbox and trayer; exports DISPLAY and sets display (its number). $1: a folder for
