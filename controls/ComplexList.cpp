@@ -1,5 +1,7 @@
 #include "ComplexList.h"
 
+#include "uApplication.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -41,7 +43,7 @@ TControlScrollBar::TControlScrollBar(QWidget* AControl, TKind AKind)
     FBar->setFocusPolicy(Qt::NoFocus);
     QObject::connect(FBar, &QScrollBar::valueChanged, this, [this](int AValue) {
         if (!FSetting)
-            SetPos(AValue);
+            HandleExceptions([&] { SetPos(AValue); });
     });
     UpdateRange();
 }
@@ -464,40 +466,50 @@ void TCustomComplexList::RenderEditor(QPainter& ACanvas, QWidget* AEditor, const
 bool TCustomComplexList::eventFilter(QObject* AWatched, QEvent* AEvent) {
     // The pointer on the live editor is on no hot row.
     if (AWatched == FSelectEditor && AEvent->type() == QEvent::Enter)
-        SetHotItem(-1);
+        HandleExceptions([this] { SetHotItem(-1); });
     return TBaseComplexList::eventFilter(AWatched, AEvent);
 }
 
 void TCustomComplexList::mousePressEvent(QMouseEvent* AEvent) {
-    setFocus(Qt::MouseFocusReason);
-    if (AEvent->button() == Qt::LeftButton)
-        SetSelected(ItemAt(AEvent->position().toPoint()));
-    TBaseComplexList::mousePressEvent(AEvent);
+    HandleExceptions([&] {
+        setFocus(Qt::MouseFocusReason);
+        if (AEvent->button() == Qt::LeftButton)
+            SetSelected(ItemAt(AEvent->position().toPoint()));
+        TBaseComplexList::mousePressEvent(AEvent);
+    });
 }
 
 void TCustomComplexList::mouseMoveEvent(QMouseEvent* AEvent) {
-    TComplexItem* item = ItemAt(AEvent->position().toPoint());
-    SetHotItem(item ? IndexOf(item) : -1);
-    TBaseComplexList::mouseMoveEvent(AEvent);
+    HandleExceptions([&] {
+        TComplexItem* item = ItemAt(AEvent->position().toPoint());
+        SetHotItem(item ? IndexOf(item) : -1);
+        TBaseComplexList::mouseMoveEvent(AEvent);
+    });
 }
 
 void TCustomComplexList::leaveEvent(QEvent* AEvent) {
-    SetHotItem(-1);
-    TBaseComplexList::leaveEvent(AEvent);
+    HandleExceptions([&] {
+        SetHotItem(-1);
+        TBaseComplexList::leaveEvent(AEvent);
+    });
 }
 
 void TCustomComplexList::wheelEvent(QWheelEvent* AEvent) {
-    const int steps = TakeWheelSteps(AEvent);
-    if (steps != 0)
-        FVScrollBar->SetPos(FVScrollBar->Pos() - steps * WheelStep);
-    AEvent->accept();
+    HandleExceptions([&] {
+        const int steps = TakeWheelSteps(AEvent);
+        if (steps != 0)
+            FVScrollBar->SetPos(FVScrollBar->Pos() - steps * WheelStep);
+        AEvent->accept();
+    });
 }
 
 void TCustomComplexList::resizeEvent(QResizeEvent* AEvent) {
-    TBaseComplexList::resizeEvent(AEvent);
-    FVScrollBar->UpdatePlacement();
-    UpdateScrollRange();
-    FVScrollBar->SetPos(FVScrollBar->Pos());
+    HandleExceptions([&] {
+        TBaseComplexList::resizeEvent(AEvent);
+        FVScrollBar->UpdatePlacement();
+        UpdateScrollRange();
+        FVScrollBar->SetPos(FVScrollBar->Pos());
+    });
 }
 
 // ---- TOvComplexList ----

@@ -1,5 +1,7 @@
 #include "HoldCombobox.h"
 
+#include "uApplication.h"
+
 #include "uExceptions.h"
 
 #include <QCursor>
@@ -175,35 +177,43 @@ void TComboPopup::Paint(QPainter& ACanvas, const QRect&) {
 }
 
 void TComboPopup::mouseMoveEvent(QMouseEvent* AEvent) {
-    TPopupForm::mouseMoveEvent(AEvent);
-    const int row = RowAt(AEvent->position().toPoint());
-    if (row != FHotRow) {
-        FHotRow = row;
-        update();
-    }
+    HandleExceptions([&] {
+        TPopupForm::mouseMoveEvent(AEvent);
+        const int row = RowAt(AEvent->position().toPoint());
+        if (row != FHotRow) {
+            FHotRow = row;
+            update();
+        }
+    });
 }
 
 void TComboPopup::mousePressEvent(QMouseEvent* AEvent) {
-    // A press outside the list closes it (the popup's default); inside, the release chooses.
-    if (!rect().contains(AEvent->position().toPoint()))
-        TPopupForm::mousePressEvent(AEvent);
+    HandleExceptions([&] {
+        // A press outside the list closes it (the popup's default); inside, the release chooses.
+        if (!rect().contains(AEvent->position().toPoint()))
+            TPopupForm::mousePressEvent(AEvent);
+    });
 }
 
 void TComboPopup::mouseReleaseEvent(QMouseEvent* AEvent) {
-    TPopupForm::mouseReleaseEvent(AEvent);
-    hide();
-    const int row = RowAt(AEvent->position().toPoint());
-    if (row >= 0)
-        FItemIndex = row;
-    close();
+    HandleExceptions([&] {
+        TPopupForm::mouseReleaseEvent(AEvent);
+        hide();
+        const int row = RowAt(AEvent->position().toPoint());
+        if (row >= 0)
+            FItemIndex = row;
+        close();
+    });
 }
 
 void TComboPopup::keyPressEvent(QKeyEvent* AEvent) {
-    if (AEvent->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    TPopupForm::keyPressEvent(AEvent);
+    HandleExceptions([&] {
+        if (AEvent->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        TPopupForm::keyPressEvent(AEvent);
+    });
 }
 
 // ---- THoldCombobox ----
@@ -296,33 +306,41 @@ void THoldCombobox::Paint(QPainter& ACanvas, const QRect&) {
 }
 
 void THoldCombobox::mousePressEvent(QMouseEvent* AEvent) {
-    TCustomControl::mousePressEvent(AEvent);
-    setFocus(Qt::MouseFocusReason);
-    FMousePos = AEvent->globalPosition().toPoint();
-    FPopup->SetOwnerControl(this);
-    FPopup->SetItems(FItems.get());
-    FPopup->SetItemIndex(FItemIndex);
-    FPopup->SetImages(FImages);
-    FPopup->Popup();
+    HandleExceptions([&] {
+        TCustomControl::mousePressEvent(AEvent);
+        setFocus(Qt::MouseFocusReason);
+        FMousePos = AEvent->globalPosition().toPoint();
+        FPopup->SetOwnerControl(this);
+        FPopup->SetItems(FItems.get());
+        FPopup->SetItemIndex(FItemIndex);
+        FPopup->SetImages(FImages);
+        FPopup->Popup();
+    });
 }
 
 void THoldCombobox::wheelEvent(QWheelEvent* AEvent) {
-    // Down selects the next item, up the previous one, as far as there is one.
-    for (int steps = TakeWheelSteps(AEvent); steps != 0; steps += steps < 0 ? 1 : -1) {
-        if (steps < 0 && FItemIndex < GetItemCount() - 1)
-            SetItemIndex(FItemIndex + 1);
-        else if (steps > 0 && FItemIndex > 0)
-            SetItemIndex(FItemIndex - 1);
-    }
-    AEvent->accept();
+    HandleExceptions([&] {
+        // Down selects the next item, up the previous one, as far as there is one.
+        for (int steps = TakeWheelSteps(AEvent); steps != 0; steps += steps < 0 ? 1 : -1) {
+            if (steps < 0 && FItemIndex < GetItemCount() - 1)
+                SetItemIndex(FItemIndex + 1);
+            else if (steps > 0 && FItemIndex > 0)
+                SetItemIndex(FItemIndex - 1);
+        }
+        AEvent->accept();
+    });
 }
 
 void THoldCombobox::enterEvent(QEnterEvent* AEvent) {
-    TCustomControl::enterEvent(AEvent);
-    update();
+    HandleExceptions([&] {
+        TCustomControl::enterEvent(AEvent);
+        update();
+    });
 }
 
 void THoldCombobox::leaveEvent(QEvent* AEvent) {
-    TCustomControl::leaveEvent(AEvent);
-    update();
+    HandleExceptions([&] {
+        TCustomControl::leaveEvent(AEvent);
+        update();
+    });
 }

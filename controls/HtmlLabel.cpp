@@ -1,5 +1,7 @@
 #include "HtmlLabel.h"
 
+#include "uApplication.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -91,15 +93,19 @@ void THtmlLabel::Paint(QPainter& ACanvas, const QRect&) {
 }
 
 void THtmlLabel::changeEvent(QEvent* AEvent) {
-    TCustomControl::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::PaletteChange)
-        ParseCaption();
+    HandleExceptions([&] {
+        TCustomControl::changeEvent(AEvent);
+        if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::PaletteChange)
+            ParseCaption();
+    });
 }
 
 void THtmlLabel::resizeEvent(QResizeEvent* AEvent) {
-    TCustomControl::resizeEvent(AEvent);
-    if (WordBreak() && width() != FWidth)
-        Relayout();
+    HandleExceptions([&] {
+        TCustomControl::resizeEvent(AEvent);
+        if (WordBreak() && width() != FWidth)
+            Relayout();
+    });
 }
 
 bool THtmlLabel::OverLink(const QPoint& APos) {
@@ -108,18 +114,22 @@ bool THtmlLabel::OverLink(const QPoint& APos) {
 }
 
 void THtmlLabel::mouseMoveEvent(QMouseEvent* AEvent) {
-    if (OverLink(AEvent->position().toPoint()))
-        setCursor(FLinkCursor);
-    else
-        unsetCursor();
-    TCustomControl::mouseMoveEvent(AEvent);
+    HandleExceptions([&] {
+        if (OverLink(AEvent->position().toPoint()))
+            setCursor(FLinkCursor);
+        else
+            unsetCursor();
+        TCustomControl::mouseMoveEvent(AEvent);
+    });
 }
 
 void THtmlLabel::mousePressEvent(QMouseEvent* AEvent) {
-    if (AEvent->button() == Qt::LeftButton && OverLink(AEvent->position().toPoint())) {
-        const QString id = FRenderer->TextId().mid(kLinkPrefix.size());
-        if (!id.isEmpty() && OnLinkClick)
-            OnLinkClick(this, id);
-    }
-    TCustomControl::mousePressEvent(AEvent);
+    HandleExceptions([&] {
+        if (AEvent->button() == Qt::LeftButton && OverLink(AEvent->position().toPoint())) {
+            const QString id = FRenderer->TextId().mid(kLinkPrefix.size());
+            if (!id.isEmpty() && OnLinkClick)
+                OnLinkClick(this, id);
+        }
+        TCustomControl::mousePressEvent(AEvent);
+    });
 }

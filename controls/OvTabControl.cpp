@@ -1,5 +1,7 @@
 #include "OvTabControl.h"
 
+#include "uApplication.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -77,9 +79,11 @@ void TOvTab::SetCaption(const QString& AValue) {
 }
 
 void TOvTab::mousePressEvent(QMouseEvent* AEvent) {
-    TCustomControl::mousePressEvent(AEvent);
-    if (AEvent->button() == Qt::LeftButton && (!FTabControl || FTabControl->AllowTabActivation()))
-        SetActive(true);
+    HandleExceptions([&] {
+        TCustomControl::mousePressEvent(AEvent);
+        if (AEvent->button() == Qt::LeftButton && (!FTabControl || FTabControl->AllowTabActivation()))
+            SetActive(true);
+    });
 }
 
 bool TOvTab::event(QEvent* AEvent) {

@@ -1,5 +1,7 @@
 #include "uPopupForm.h"
 
+#include "uApplication.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 
@@ -11,17 +13,23 @@ TPopupForm::TPopupForm(const QString& AName) : TCustomControl(nullptr, AName) {
 }
 
 void TPopupForm::showEvent(QShowEvent* AEvent) {
-    FPrevActiveWindow = QApplication::activeWindow();
-    TCustomControl::showEvent(AEvent);
+    HandleExceptions([&] {
+        FPrevActiveWindow = QApplication::activeWindow();
+        TCustomControl::showEvent(AEvent);
+    });
 }
 
 void TPopupForm::closeEvent(QCloseEvent* AEvent) {
-    TCustomControl::closeEvent(AEvent);
-    if (AEvent->isAccepted() && OnClose)
-        OnClose(this);
+    HandleExceptions([&] {
+        TCustomControl::closeEvent(AEvent);
+        if (AEvent->isAccepted() && OnClose)
+            OnClose(this);
+    });
 }
 
 void TPopupForm::ApplicationStateChanged(Qt::ApplicationState AState) {
-    if (AState != Qt::ApplicationActive && isVisible())
-        close();
+    HandleExceptions([&] {
+        if (AState != Qt::ApplicationActive && isVisible())
+            close();
+    });
 }

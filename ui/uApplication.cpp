@@ -4,6 +4,9 @@
 #include "uForms.h"
 #include "uMessageBox.h"
 
+#include <QStringList>
+#include <QTimer>
+
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The program ends with its main form or Terminate(), not when its last window hides:
     // the main form may be hidden in the notification area while a dialog closes.
@@ -48,16 +51,45 @@ bool TApplication::notify(QObject* AReceiver, QEvent* AEvent) {
     }
 }
 
-void ShowException(std::exception_ptr AError) {
-    QString message;
+namespace {
+
+QString MessageOf(std::exception_ptr AError) {
     try {
         std::rethrow_exception(AError);
     } catch (const Exception& error) {
-        message = error.Message();
+        return error.Message();
     } catch (const std::exception& error) {
-        message = QString::fromLocal8Bit(error.what());
+        return QString::fromLocal8Bit(error.what());
     } catch (...) {
-        message = QStringLiteral("Unknown error");
+        return QStringLiteral("Unknown error");
     }
+}
+
+// Messages shown or waiting to be shown now: a paint that fails again while its box is open
+// must not stack boxes.
+QStringList gOpenMessages;
+
+} // namespace
+
+void ShowException(std::exception_ptr AError) {
+    const QString message = MessageOf(AError);
+    if (gOpenMessages.contains(message))
+        return;
+    gOpenMessages.append(message);
+    struct TClose {
+        QString Message;
+        ~TClose() { gOpenMessages.removeOne(Message); }
+    } close{message};
     MessageDlg(message, TMsgDlgType::Error, QMessageBox::Ok);
+}
+
+void PostException(std::exception_ptr AError) {
+    const QString message = MessageOf(AError);
+    if (gOpenMessages.contains(message))
+        return;
+    gOpenMessages.append(message);
+    QTimer::singleShot(0, QCoreApplication::instance(), [AError, message] {
+        gOpenMessages.removeOne(message);
+        ShowException(AError);
+    });
 }

@@ -44,15 +44,29 @@ private:
 TApplication* Application();
 
 // Shows the message of the exception AError in an error box (the project's exceptions show
-// their Message(), others their what()).
+// their Message(), others their what()). While a box shows a message, the same message again
+// opens no second box.
 void ShowException(std::exception_ptr AError);
+// Shows AError as ShowException does, once control is back in the event loop; for places that
+// must not open a window (a paint). A message already waiting or shown is not queued again.
+void PostException(std::exception_ptr AError);
 
-// Runs AProc; an exception escaping it goes to ShowException. For handlers run from places
-// where an exception must not travel on, such as a timer's slot.
+// Runs AProc; an exception escaping it goes to ShowException. Every event handler of the
+// component layer and the controls runs through it (or HandleExceptionsLater): no exception
+// may unwind through Qt's own frames, which are built without unwind tables.
 template <class TProc> void HandleExceptions(TProc&& AProc) {
     try {
         AProc();
     } catch (...) {
         ShowException(std::current_exception());
+    }
+}
+
+// As HandleExceptions, with the message shown later (PostException).
+template <class TProc> void HandleExceptionsLater(TProc&& AProc) {
+    try {
+        AProc();
+    } catch (...) {
+        PostException(std::current_exception());
     }
 }

@@ -1,5 +1,7 @@
 #include "uComCtrls.h"
 
+#include "uApplication.h"
+
 #include "uExtCtrls.h"
 
 #include <QHeaderView>
@@ -64,7 +66,8 @@ TToolButton::TToolButton(TToolBar* AToolBar, const QString& AName, const QString
     setObjectName(AName);
     setText(ACaption);
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this, &TToolButton::Clicked);
+    connect(this, &QToolButton::clicked, this,
+            [this] { HandleExceptions([this] { Clicked(); }); });
     if (AToolBar)
         AToolBar->AddButton(this);
     UpdateImage();
@@ -116,7 +119,7 @@ TPageControl::TPageControl(QWidget* AParent, const QString& AName)
     setObjectName(AName);
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (OnChange)
-            OnChange(this);
+            HandleExceptions([this] { OnChange(this); });
     });
 }
 

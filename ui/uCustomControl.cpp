@@ -1,5 +1,7 @@
 #include "uCustomControl.h"
 
+#include "uApplication.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QPaintEvent>
@@ -34,7 +36,8 @@ public:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
         if (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::ChildRemoved)
-            TCustomControl::AlignControls(static_cast<QWidget*>(AWatched));
+            HandleExceptions(
+                [&] { TCustomControl::AlignControls(static_cast<QWidget*>(AWatched)); });
         return false;
     }
 };
@@ -150,36 +153,43 @@ void TCustomControl::DoExit() {
 }
 
 void TCustomControl::paintEvent(QPaintEvent* AEvent) {
-    QPainter painter(this);
-    painter.setClipRegion(AEvent->region());
-    Paint(painter, AEvent->rect());
+    // No box from inside a paint: the message waits for the event loop.
+    HandleExceptionsLater([&] {
+        QPainter painter(this);
+        painter.setClipRegion(AEvent->region());
+        Paint(painter, AEvent->rect());
+    });
 }
 
 void TCustomControl::focusInEvent(QFocusEvent* AEvent) {
     QWidget::focusInEvent(AEvent);
-    DoEnter();
+    HandleExceptions([this] { DoEnter(); });
 }
 
 void TCustomControl::focusOutEvent(QFocusEvent* AEvent) {
     QWidget::focusOutEvent(AEvent);
-    DoExit();
+    HandleExceptions([this] { DoExit(); });
 }
 
 void TCustomControl::enterEvent(QEnterEvent* AEvent) {
     QWidget::enterEvent(AEvent);
-    if (OnMouseEnter)
-        OnMouseEnter(this);
+    HandleExceptions([this] {
+        if (OnMouseEnter)
+            OnMouseEnter(this);
+    });
 }
 
 void TCustomControl::leaveEvent(QEvent* AEvent) {
     QWidget::leaveEvent(AEvent);
-    if (OnMouseLeave)
-        OnMouseLeave(this);
+    HandleExceptions([this] {
+        if (OnMouseLeave)
+            OnMouseLeave(this);
+    });
 }
 
 void TCustomControl::resizeEvent(QResizeEvent* AEvent) {
     QWidget::resizeEvent(AEvent);
-    Realign();
+    HandleExceptions([this] { Realign(); });
 }
 
 void TCustomControl::changeEvent(QEvent* AEvent) {
@@ -192,7 +202,7 @@ bool TCustomControl::event(QEvent* AEvent) {
     case QEvent::ParentChange:
     case QEvent::ShowToParent:
     case QEvent::HideToParent:
-        Realign();
+        HandleExceptions([this] { Realign(); });
         break;
     default:
         break;

@@ -1,5 +1,7 @@
 #include "uExtCtrls.h"
 
+#include "uApplication.h"
+
 #include "uExceptions.h"
 #include "uMenus.h"
 
@@ -12,7 +14,7 @@ TTimer::TTimer(QObject* AOwner, const QString& AName, int AInterval)
     setInterval(AInterval);
     connect(this, &QTimer::timeout, this, [this] {
         if (FOnTimer)
-            FOnTimer(this);
+            HandleExceptions([this] { FOnTimer(this); });
     });
 }
 
@@ -42,10 +44,12 @@ TTrayIcon::TTrayIcon(QObject* AOwner, const QString& AName)
     : QSystemTrayIcon(AOwner), TComponent(this) {
     setObjectName(AName);
     connect(this, &QSystemTrayIcon::activated, this, [this](ActivationReason AReason) {
-        if (AReason == Trigger && OnClick)
-            OnClick(this);
-        else if (AReason == DoubleClick && OnDblClick)
-            OnDblClick(this);
+        HandleExceptions([&] {
+            if (AReason == Trigger && OnClick)
+                OnClick(this);
+            else if (AReason == DoubleClick && OnDblClick)
+                OnDblClick(this);
+        });
     });
 }
 

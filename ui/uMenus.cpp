@@ -1,10 +1,13 @@
 #include "uMenus.h"
 
+#include "uApplication.h"
+
 #include "uExtCtrls.h"
 
 TPopupMenu::TPopupMenu(QWidget* AOwner, const QString& AName) : QMenu(AOwner), TComponent(this) {
     setObjectName(AName);
-    connect(this, &QMenu::aboutToShow, this, &TPopupMenu::AboutToShow);
+    connect(this, &QMenu::aboutToShow, this,
+            [this] { HandleExceptions([this] { AboutToShow(); }); });
 }
 
 TMenuItem* TPopupMenu::Add(TMenuItem* AItem) {
@@ -43,7 +46,7 @@ void TPopupMenu::AboutToShow() {
 TMenuItem::TMenuItem(QObject* AOwner, const QString& AName, const QString& ACaption)
     : TCommandItem(AOwner, AName), TActionClient(this) {
     SetCaption(ACaption);
-    connect(this, &QAction::triggered, this, &TMenuItem::Click);
+    connect(this, &QAction::triggered, this, [this] { HandleExceptions([this] { Click(); }); });
 }
 
 TMenuItem::~TMenuItem() {

@@ -1,5 +1,7 @@
 #include "uStdCtrls.h"
 
+#include "uApplication.h"
+
 #include <QDialog>
 #include <QPainter>
 #include <QStyle>
@@ -16,7 +18,7 @@ TButton::TButton(QWidget* AParent, const QString& AName, const QString& ACaption
     setObjectName(AName);
     setText(ACaption);
     setAutoDefault(false);
-    connect(this, &QPushButton::clicked, this, &TButton::Clicked);
+    connect(this, &QPushButton::clicked, this, [this] { HandleExceptions([this] { Clicked(); }); });
 }
 
 bool TButton::IsStored(const char* APropName) const {
@@ -55,7 +57,7 @@ TCheckBox::TCheckBox(QWidget* AParent, const QString& AName, const QString& ACap
     setText(ACaption);
     connect(this, &QCheckBox::clicked, this, [this] {
         if (OnClick)
-            OnClick(this);
+            HandleExceptions([this] { OnClick(this); });
     });
 }
 
@@ -65,7 +67,7 @@ TEdit::TEdit(QWidget* AParent, const QString& AName, const QString& AText)
     setText(AText);
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (OnChange)
-            OnChange(this);
+            HandleExceptions([this] { OnChange(this); });
     });
 }
 
