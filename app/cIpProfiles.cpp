@@ -75,9 +75,11 @@ void TIpProfilesC::Restart() {
     // the window, and the page offers no restart.
     if (!os::CanRestartElevated())
         return;
-    // Saved now, so the ending instance does not write the document again at exit.
-    IpSettings()->SetAutoSave(false);
+    // Saved now, so the ending instance does not write the document again at exit; only a
+    // save that succeeded turns that off (a failure is raised to the user, and nothing more
+    // happens: the program goes on saving).
     IpSettings()->Save();
+    IpSettings()->SetAutoSave(false);
     // The successor must find the claim free.
     ReleaseInstanceClaim();
     os::RestartElevated(QCoreApplication::applicationFilePath().toStdString());

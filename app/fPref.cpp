@@ -5,6 +5,7 @@
 #include "uLocalizerNotifier.h"
 #include "uModuleManager.h"
 #include "uSettings.h"
+#include "uSettingsFile.h"
 
 #include <QCoreApplication>
 
@@ -86,6 +87,8 @@ void TPrefFrame::Switch() {
     chMinimized->setChecked(
         autoLoad.FindCommand(path).contains(QStringLiteral("/minimized"), Qt::CaseInsensitive));
     chAutoLoadClick(); // as the click a set box raises: enables, writes nothing
+    FAppliedAutoLoad = chAutoLoad->isChecked();
+    FAppliedMinimized = chMinimized->isChecked();
 }
 
 void TPrefFrame::chAutoLoadClick() {
@@ -96,8 +99,21 @@ void TPrefFrame::chAutoLoadClick() {
     if (FUpdateChanged)
         FUpdateChanged(this);
     IpSettings()->SetStayRunning(chStayRunning->isChecked());
-    if (chAutoLoad->isChecked())
-        AutoLoad().Add(kAutoLoadName, AutoLoadCommand());
-    else
-        AutoLoad().Remove(ProgramPath());
+    WriteSettingsFile();
+    try {
+        if (chAutoLoad->isChecked())
+            AutoLoad().Add(kAutoLoadName, AutoLoadCommand());
+        else
+            AutoLoad().Remove(ProgramPath());
+    } catch (...) {
+        // The boxes keep telling what is in force: back to the last state written.
+        FLoading = true;
+        chAutoLoad->setChecked(FAppliedAutoLoad);
+        chMinimized->setChecked(FAppliedMinimized);
+        chMinimized->setEnabled(FAppliedAutoLoad);
+        FLoading = false;
+        throw;
+    }
+    FAppliedAutoLoad = chAutoLoad->isChecked();
+    FAppliedMinimized = chMinimized->isChecked();
 }

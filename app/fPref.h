@@ -45,5 +45,8 @@ private:
     TCheckBox* AddCheckBox(const QString& AName, const QString& ACaption, int ALeft, int ATop);
 
     bool FLoading = false;
+    // The autostart boxes as the Run key holds them (last read or written).
+    bool FAppliedAutoLoad = false;
+    bool FAppliedMinimized = false;
     TNotifyEvent FUpdateChanged;
 };

@@ -1,6 +1,7 @@
 #include "iIpApp.h"
 
 #include "uIpProfiles.h"
+#include "uSettingsFile.h"
 
 void TIpApp::LoadSettings() {
     Store()->LoadAdapters();
@@ -10,4 +11,5 @@ void TIpApp::LoadSettings() {
 void TIpApp::SaveSettings() {
     Store()->SaveAdapters();
     Store()->SaveProfiles();
+    WriteSettingsFile();
 }

@@ -18,6 +18,7 @@ public:
 
     // Copies the settings document into the model (adapters first, so profiles find them).
     void LoadSettings();
-    // Copies the model into the settings document in memory; writes no file.
+    // Copies the model into the settings document and writes the document's file, so that a
+    // change is kept whatever ends the program (a failed write is shown to the user).
     void SaveSettings();
 };

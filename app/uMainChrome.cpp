@@ -6,6 +6,7 @@
 #include "uLocalizerUtils.h"
 #include "uModalHook.h"
 #include "uSettings.h"
+#include "uSettingsFile.h"
 #include "uShellOpen.h"
 #include "uVendorSite.h"
 
@@ -101,7 +102,10 @@ TMainChrome::TMainChrome(TForm& AForm) : QObject(&AForm), FForm(AForm) {
     UpdateService->SetDownloadURL(ProductPageUrl());
     UpdateService->SetAppName(QStringLiteral("Ovalith Zentrio"));
     UpdateService->OnAutoCheckChanged = [this](auto*) {
+        if (IpSettings()->AutoUpdate() == UpdateService->AutoCheck())
+            return; // the settings' own change, passed on by SyncAutoCheck
         IpSettings()->SetAutoUpdate(UpdateService->AutoCheck());
+        WriteSettingsFile();
     };
 
     Localizer = new TLocalizerNotifier(&AForm);
@@ -131,6 +135,7 @@ void TMainChrome::LayoutHeader() {
 
 void TMainChrome::SelectLanguage(TLLocaleInfo* ALang) {
     IpSettings()->SetLang(ALang->Path());
+    WriteSettingsFile();
     LocalizerInstance()->LoadLocale(ALang->Path(), true);
     LocalizerInstance()->LocalizeStrings(&BrenvoStrings());
     LayoutHeader();

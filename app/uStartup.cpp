@@ -56,19 +56,6 @@ void ReportToConsole(const QString& AText) {
 
 } // namespace
 
-QString DamagedSettingsMessage(const QString& AFileName, const QString& AKeptAs,
-                               const QString& AError) {
-    if (AError.isEmpty())
-        return {};
-    const QString kept =
-        AKeptAs.isEmpty()
-            ? QStringLiteral("The file was left as it is and will not be overwritten.")
-            : QStringLiteral("The file was kept as \"%1\".").arg(AKeptAs);
-    return QStringLiteral("The settings file \"%1\" could not be read:\r\n%2\r\n%3\r\n"
-                          "Zentrio starts with default settings.")
-        .arg(AFileName, AError, kept);
-}
-
 void ReleaseInstanceClaim() {
     if (gInstance)
         gInstance->Release();
@@ -78,6 +65,20 @@ int RunZentrio(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Zentrio"));
     application.setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
+
+    SetMessageBoxTitles([](TMsgDlgType AType) {
+        switch (AType) {
+        case TMsgDlgType::Warning:
+            return BrenvoStrings().WarningTitle();
+        case TMsgDlgType::Error:
+            return BrenvoStrings().ErrorTitle();
+        case TMsgDlgType::Confirmation:
+            return BrenvoStrings().ConfirmTitle();
+        case TMsgDlgType::Information:
+            break;
+        }
+        return BrenvoStrings().InformationTitle();
+    });
 
     TSingleInstance instance;
     if (!instance.Claim())
@@ -95,6 +96,8 @@ int RunZentrio(int argc, char** argv) {
         // 1. Modules: the shared utilities, the settings document, the application object.
         ModuleManagerStartup();
         InitializeIpSettings();
+        // A damaged file: the newest good backup is offered before anything reads the settings.
+        const bool announced = OfferSettingsBackup();
         CreateIpApp();
         // 2. The localizer scans the "Lang" folder beside the program.
         CreateLocalizerInstance();
@@ -115,7 +118,8 @@ int RunZentrio(int argc, char** argv) {
         profilesOwner = IpApp()->RunProfiles();
         // 7. The saved language.
         ApplySavedLanguage();
-        AnnounceDamagedSettings();
+        if (!announced)
+            AnnounceDamagedSettings();
         instance.OnActivateRequest = [&main] {
             if (main)
                 main->BringUp();

@@ -3,8 +3,10 @@
 // through the object serializer. Only published properties of the derived classes are stored.
 #include "uDXMLSerializer.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class TAppSettings : public QObject {
@@ -23,10 +25,21 @@ public:
     // itself then returns normally, so the program starts.
     void Load();
     // Writes the settings to FileName through a temporary file renamed over the old one, so the
-    // old file stays whole when writing fails. Raises EFileException when the file cannot be
-    // written, and when an unreadable file could not be moved aside and would be overwritten;
-    // EXmlError, writing nothing, when the document would not read back.
+    // old file stays whole when writing fails. The version it replaces is kept as a backup
+    // beside it (see Backups); a document equal to the file writes nothing. Raises
+    // EFileException when the file cannot be written, and when an unreadable file could not be
+    // moved aside and would be overwritten; EXmlError, writing nothing, when the document would
+    // not read back.
     void Save();
+
+    // The backups of FileName, newest first; at most KeptBackups are kept.
+    QStringList Backups();
+    static constexpr int KeptBackups = 5;
+    // The newest backup that reads without error, or empty. This object is left as it is.
+    QString NewestGoodBackup();
+    // Puts the backup ABackup in the place of FileName (atomically) and loads it. Raises
+    // EFileException when it cannot be copied; the backup itself is left as it is.
+    void RestoreBackup(const QString& ABackup);
 
     // Where the last Load moved an unreadable settings file; empty when it did not.
     const QString& DamagedFileName() const { return FDamagedFileName; }
@@ -43,6 +56,9 @@ protected:
 
 private:
     void SetAsideDamagedFile(const QString& AFileName);
+    // Copies AFileName to a new backup beside it and removes the oldest beyond KeptBackups.
+    // A backup that cannot be made is no reason to lose the save: the answer is only false.
+    bool KeepBackup(const QString& AFileName);
     void DiscardLoaded(const Exception& AError);
 
     std::unique_ptr<TDXMLSerializer> FSerializer;
@@ -51,6 +67,12 @@ private:
     // An unreadable file is still at FFileToKeep: Save must not overwrite it.
     QString FFileToKeep;
 };
+
+// The name a backup of a settings file made at AWhen gets: beside it, saying so and when, e.g.
+// "Preferences.backup-20240131-235959-123.xml"; a number is added when that name is taken.
+QString BackupSettingsFileName(const QString& AFileName, const QDateTime& AWhen);
+// The backups of AFileName that lie beside it, newest first.
+QStringList SettingsBackups(const QString& AFileName);
 
 // The name an unreadable settings file is moved to: beside it, saying so and when, e.g.
 // "Preferences.damaged-20240131-235959.xml"; a number is added when that name is taken.

@@ -12,7 +12,7 @@ class TIpSettings : public TAppSettings {
     Q_PROPERTY(bool StayRunning READ StayRunning WRITE SetStayRunning)
     Q_PROPERTY(QString Lang READ Lang WRITE SetLang)
 public:
-    explicit TIpSettings(QObject* AParent = nullptr);
+    Q_INVOKABLE explicit TIpSettings(QObject* AParent = nullptr);
     ~TIpSettings() override;
 
     TBrenvoSettings* Brenvo() const { return FBrenvo.get(); }

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMetaObject>
 
 namespace {
@@ -14,7 +15,7 @@ void LoadWhenIdle(QObject* AObject, TComponent* AComponent) {
         AObject,
         [AComponent] {
             if (AComponent->IsLoading())
-                AComponent->Loaded();
+                HandleExceptions([AComponent] { AComponent->Loaded(); });
         },
         Qt::QueuedConnection);
 }
@@ -43,7 +44,18 @@ void TForm::SetDialogBorder() {
 }
 
 int TForm::ShowModal() {
+    CenterOverMainForm();
     return exec();
+}
+
+void TForm::CenterOverMainForm() {
+    TApplication* application = Application();
+    TForm* main = application ? application->MainForm() : nullptr;
+    if (!main || main == this || parentWidget() || !main->isVisible() || main->isMinimized())
+        return;
+    if (layout())
+        layout()->activate(); // the size the texts need, before the first show
+    move(main->frameGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TForm::Loaded() {
@@ -53,19 +65,19 @@ void TForm::Loaded() {
 void TForm::showEvent(QShowEvent* AEvent) {
     QDialog::showEvent(AEvent);
     if (!AEvent->spontaneous() && OnShow)
-        OnShow(this);
+        HandleExceptions([this] { OnShow(this); });
 }
 
 void TForm::changeEvent(QEvent* AEvent) {
     QDialog::changeEvent(AEvent);
     if (AEvent->type() == QEvent::ActivationChange && isActiveWindow() && OnActivate)
-        OnActivate(this);
+        HandleExceptions([this] { OnActivate(this); });
 }
 
 void TForm::closeEvent(QCloseEvent* AEvent) {
     TCloseAction action = TCloseAction::caHide;
     if (OnClose)
-        OnClose(this, action);
+        HandleExceptions([&] { OnClose(this, action); });
     switch (action) {
     case TCloseAction::caNone:
         AEvent->ignore();

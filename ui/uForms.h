@@ -49,8 +49,11 @@ public:
 
     // A dialog border: no minimize or maximize buttons.
     void SetDialogBorder();
-    // Shows the form modally and returns the modal result that ended it.
+    // Shows the form modally, centred over the application's main form while that is on screen
+    // (a form with a parent is placed by Qt), and returns the modal result that ended it.
     int ShowModal();
+    // Places the form centred over the main form, as ShowModal does.
+    void CenterOverMainForm();
     // Ends a modal run with AResult (a non-zero QDialog::DialogCode or any own value).
     void SetModalResult(int AResult) { done(AResult); }
 

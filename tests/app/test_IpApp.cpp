@@ -46,11 +46,16 @@ TEST_F(IpApp_, RunProfilesFillsThePageAndReleasingItsOwnerKeepsTheFrame) {
     EXPECT_EQ(FMain->IpProfilesFrame(), &Page());
 }
 
-TEST_F(IpApp_, SaveSettingsCopiesTheModelIntoTheDocumentOnly) {
+// A change is on disk as soon as it is saved, not only at exit.
+TEST_F(IpApp_, SaveSettingsCopiesTheModelIntoTheDocumentAndWritesIt) {
     Model().Items(0)->SetName("Office 2");
     IpApp()->SaveSettings();
     EXPECT_EQ(DocumentNames(), QStringList({"Office 2", "Home"}));
-    EXPECT_FALSE(QFile::exists(IpSettings()->FileName()));
+    TIpSettings file;
+    file.Load();
+    ASSERT_EQ(file.Brenvo()->Profiles()->Count(), 2);
+    EXPECT_EQ(file.Brenvo()->Profiles()->Items(0)->Name(), "Office 2");
+    QFile::remove(IpSettings()->FileName());
 }
 
 TEST(ProfileGuid, IsThirtyEightUpperCaseCharactersInBraces) {

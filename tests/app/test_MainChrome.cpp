@@ -2,6 +2,7 @@
 // language changes, the Help menu, the footer link and the update service kept in step with
 // the settings.
 #include "../localizer/LocalizerTestKit.h"
+#include "TempXdg.h"
 #include "fAboutZentrio.h"
 #include "uBrenvo.Strings.h"
 #include "uLocalizerUtils.h"
@@ -36,6 +37,9 @@ class MainChromeTest : public LocalizerFixture {
 protected:
     void SetUp() override {
         LocalizerFixture::SetUp();
+        // The utility objects: a chosen language or update setting is written to the settings
+        // file (in the test's temporary data folder).
+        ModuleManagerStartup();
         FOldPathUtils = std::exchange(gPathUtils, &LocalPathUtils());
         IpSettings()->SetAutoUpdate(true);
         IpSettings()->SetLang({});
@@ -44,6 +48,9 @@ protected:
         FreeLocalsMenu();
         FreeBrenvoStrings();
         gPathUtils = FOldPathUtils;
+        IpSettings()->SetAutoSave(false);
+        FinalizeIpSettings();
+        ModuleManagerShutdown();
         LocalizerFixture::TearDown();
     }
 

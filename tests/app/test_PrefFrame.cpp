@@ -10,7 +10,12 @@
 #include "uAutoLoad.h"
 #include "uApplication.h"
 #include "uLocalGlobals.h"
+#include "uMessageBox.h"
 #include "uModuleManager.h"
+#include "uParvela.FolderUtils.h"
+#include "uParvela.PathUtils.h"
+#include "uParvela.StringUtils.h"
+#include "uParvela.SystemUtils.h"
 #include "uSettings.h"
 
 #include <QDir>
@@ -103,6 +108,10 @@ protected:
     void SetUp() override {
         AutostartFixture::SetUp();
         gStringUtils = &LocalStringUtils();
+        // The settings file lies in the temporary data folder: every change is written there.
+        gSystemUtils = &FSystem;
+        gPathUtils = &FPath;
+        gFolderUtils = &FFolders;
         CreateLocalizerInstance();
         IpSettings()->SetAutoUpdate(true);
         IpSettings()->SetStayRunning(true);
@@ -115,7 +124,13 @@ protected:
     void TearDown() override {
         FFrame.reset();
         FreeLocalizerInstance();
+        IpSettings()->SetAutoSave(false);
+        FinalizeIpSettings();
+        QFile::remove(TIpSettings().FileName());
         gStringUtils = nullptr;
+        gSystemUtils = nullptr;
+        gPathUtils = nullptr;
+        gFolderUtils = nullptr;
         AutostartFixture::TearDown();
     }
     // The page's state: autoload, minimized (and whether it is enabled), stay running, updates.
@@ -126,6 +141,16 @@ protected:
                 mark(FFrame->chCheckUpdates)};
     }
 
+    // The preferences as the settings file holds them.
+    static std::string FilePreferences() {
+        TIpSettings file;
+        file.Load();
+        return {file.StayRunning() ? 'x' : '-', file.AutoUpdate() ? 'x' : '-'};
+    }
+
+    TSystemUtilsImpl FSystem;
+    TPathUtilsImpl FPath{std::make_unique<TStringUtilsImpl>()};
+    TFolderUtilsImpl FFolders;
     std::unique_ptr<TPrefFrame> FFrame;
     int FUpdates = 0;
 };
@@ -221,6 +246,38 @@ TEST_F(PrefFrameTest, EveryClickAppliesAllThreeSettings) {
     EXPECT_TRUE(Entries().empty());
     FFrame->chCheckUpdates->click();
     EXPECT_TRUE(IpSettings()->AutoUpdate());
+}
+
+TEST_F(PrefFrameTest, EveryClickIsInTheSettingsFileAtOnce) {
+    TMessageBoxRecorder boxes;
+    FFrame->Switch();
+    FFrame->chStayRunning->click();
+    EXPECT_EQ(FilePreferences(), "-x");
+    FFrame->chCheckUpdates->click();
+    EXPECT_EQ(FilePreferences(), "--");
+    FFrame->chStayRunning->click();
+    EXPECT_EQ(FilePreferences(), "x-");
+    EXPECT_TRUE(boxes.Requests().isEmpty());
+}
+
+// The autostart folder lies below a plain file: no entry can be written.
+TEST_F(PrefFrameTest, AFailingAutostartWriteIsShownAndTheBoxStaysAsItWas) {
+    TMessageBoxRecorder boxes;
+    FFrame->Switch();
+    fs::remove_all(AutostartFolder());
+    {
+        QFile plain(QString::fromStdString(AutostartFolder().string()));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    FFrame->chAutoLoad->click();
+    fs::remove(AutostartFolder());
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Type, TMsgDlgType::Error);
+    EXPECT_EQ(Boxes(), "--dxx"); // unticked again, "Minimize to tray" disabled again
+    EXPECT_TRUE(Entries().empty());
+    FFrame->chAutoLoad->click(); // with a place for it, the same click works
+    EXPECT_EQ(Boxes(), "x-exx");
+    EXPECT_EQ(Entries().count(kOwnFile), 1u);
 }
 
 TEST_F(PrefFrameTest, TheWatermarkShowsBehindTheCheckBoxes) {

@@ -240,4 +240,79 @@ TEST_F(Page_, ARestartRequestKeepsTheProgramRunningWithItsSettingsUntouched) {
     EXPECT_FALSE(TestApp().Terminated());
 }
 
+// Nothing typed is lost when the program does not end in order: every change is in the file
+// as soon as it is made.
+TEST_F(Page_, EveryAddEditAndDeleteIsInTheSettingsFileAtOnce) {
+    const auto fileNames = [] {
+        TIpSettings file;
+        file.Load();
+        EXPECT_TRUE(file.LoadError().isEmpty()) << file.LoadError().toStdString();
+        QStringList names;
+        for (int i = 0; i < file.Brenvo()->Profiles()->Count(); ++i)
+            names << file.Brenvo()->Profiles()->Items(i)->Name();
+        return names;
+    };
+    AnswerEditor([](TIpProfileEditor& AEditor) { AEditor.edName->setText("Office 2"); },
+                 QDialog::Accepted);
+    SelectRow(0)->tbEdit->click();
+    EXPECT_EQ(fileNames(), QStringList({"Office 2", "Home"}));
+
+    AnswerEditor(
+        [](TIpProfileEditor& AEditor) {
+            AEditor.edName->setText("Lab");
+            AEditor.cbAdapter->SetItemIndex(0);
+            AEditor.chAutoIP->setChecked(true);
+            AEditor.chAutoDNS->setChecked(true);
+        },
+        QDialog::Accepted);
+    Page().buAdd->click();
+    EXPECT_EQ(fileNames(), QStringList({"Office 2", "Home", "Lab"}));
+
+    TMessageBoxRecorder boxes(QMessageBox::Ok);
+    SelectRow(1)->tbDelete->click();
+    EXPECT_EQ(fileNames(), QStringList({"Office 2", "Lab"}));
+    EXPECT_EQ(boxes.Requests().size(), 1); // the question, and no error
+    QFile::remove(IpSettings()->FileName());
+    for (const QString& backup : IpSettings()->Backups())
+        QFile::remove(backup);
+}
+
+TEST_F(Page_, AChangeThatCannotBeWrittenIsReportedAndKeptForTheNextSave) {
+    // A folder where the file belongs: nothing can be renamed over it.
+    const QString file = IpSettings()->FileName();
+    QFile::remove(file);
+    ASSERT_TRUE(QDir().mkpath(file));
+    TMessageBoxRecorder boxes;
+    AnswerEditor([](TIpProfileEditor& AEditor) { AEditor.edName->setText("Renamed"); },
+                 QDialog::Accepted);
+    SelectRow(0)->tbEdit->click();
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Type, TMsgDlgType::Error);
+    EXPECT_TRUE(boxes.Requests()[0].Text.startsWith(BrenvoStrings().SettingsNotSaved()));
+    EXPECT_EQ(DocumentNames(), QStringList({"Renamed", "Home"}));
+    EXPECT_TRUE(IpSettings()->AutoSave());
+
+    // Nor does a restart that cannot save turn saving off or start anything.
+    SetAdmin(false);
+    Page().CheckAdmin();
+    QStringList started;
+    const TElevatedStarter previous =
+        SetElevatedStarter([&](const QString& AProgram) { return started << AProgram, true; });
+    Page().buRestart->click();
+    SetElevatedStarter(previous);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(IpSettings()->AutoSave());
+    ASSERT_EQ(boxes.Requests().size(), 2);
+    EXPECT_EQ(boxes.Requests()[1].Type, TMsgDlgType::Error);
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    AnswerEditor({}, QDialog::Accepted);
+    SelectRow(1)->tbEdit->click(); // the next change writes everything
+    TIpSettings reread;
+    reread.Load();
+    ASSERT_EQ(reread.Brenvo()->Profiles()->Count(), 2);
+    EXPECT_EQ(reread.Brenvo()->Profiles()->Items(0)->Name(), "Renamed");
+    QFile::remove(file);
+}
+
 } // namespace

@@ -573,6 +573,91 @@ TEST_F(SettingsDocument, WriteIntoAMissingPlaceIsAnError) {
     EXPECT_THROW(settings.Save(), EFileException);
 }
 
+// Every save keeps the version it replaces, so a user can go back a few changes.
+TEST_F(SettingsDocument, EachChangeKeepsTheReplacedVersionAndTheNewestFiveStay) {
+    TIpSettings settings;
+    for (int version = 1; version <= 8; ++version) {
+        settings.SetLang(QStringLiteral("v%1").arg(version));
+        settings.Save();
+        settings.Save(); // nothing new: no write, no backup
+    }
+    const QStringList backups = settings.Backups();
+    ASSERT_EQ(backups.size(), TAppSettings::KeptBackups);
+    QStringList kept;
+    for (const QString& backup : backups) {
+        EXPECT_EQ(QFileInfo(backup).path(), Folder());
+        EXPECT_TRUE(QFileInfo(backup).fileName().startsWith(QStringLiteral("Preferences.backup-")))
+            << backup.toStdString();
+        TIpSettings reader;
+        TDXMLSerializer serializer(xeUtf8);
+        serializer.LoadFromFile(backup);
+        serializer.Deserialize(&reader);
+        kept << reader.Lang();
+    }
+    EXPECT_EQ(kept, QStringList({"v7", "v6", "v5", "v4", "v3"}));
+    TIpSettings reread;
+    reread.Load();
+    EXPECT_EQ(reread.Lang(), QStringLiteral("v8"));
+}
+
+TEST_F(SettingsDocument, BackupsAreOrderedByTheirTimeAndThenTheirNumber) {
+    QDir().mkpath(Folder());
+    const QStringList names = {
+        "Preferences.backup-20240101-120000-000.xml",   "Preferences.backup-20240101-120000-000-2.xml",
+        "Preferences.backup-20240101-120000-000-10.xml", "Preferences.backup-20231231-235959-999.xml",
+        "Preferences.damaged-20250101-000000.xml",      "Other.backup-20250101-000000-000.xml",
+        "Preferences.backup-2025.xml"};
+    for (const QString& name : names)
+        WriteFile(Folder() + u'/' + name, "x");
+    QStringList order;
+    for (const QString& backup : SettingsBackups(File()))
+        order << QFileInfo(backup).fileName();
+    EXPECT_EQ(order, QStringList({"Preferences.backup-20240101-120000-000-10.xml",
+                                  "Preferences.backup-20240101-120000-000-2.xml",
+                                  "Preferences.backup-20240101-120000-000.xml",
+                                  "Preferences.backup-20231231-235959-999.xml"}));
+    const QDateTime when(QDate(2024, 1, 1), QTime(12, 0));
+    EXPECT_EQ(QFileInfo(BackupSettingsFileName(File(), when)).fileName(),
+              QStringLiteral("Preferences.backup-20240101-120000-000-3.xml"));
+}
+
+TEST_F(SettingsDocument, ADamagedFileCanBeReplacedByTheNewestGoodBackup) {
+    TIpSettings settings;
+    settings.SetLang(QStringLiteral("good"));
+    settings.Save();
+    settings.SetLang(QStringLiteral("newer"));
+    settings.Save(); // backup: "good"
+    settings.SetLang(QStringLiteral("newest"));
+    settings.Save(); // backup: "newer"
+    // The newest backup is damaged as well, the file itself more so.
+    ASSERT_EQ(settings.Backups().size(), 2);
+    WriteFile(settings.Backups().first(), "<Root><AutoUpdate>maybe</AutoUpdate></Root>");
+    WriteFile(File(), "not XML");
+
+    TIpSettings started;
+    started.Load();
+    ASSERT_FALSE(started.LoadError().isEmpty());
+    const QString good = started.NewestGoodBackup();
+    ASSERT_EQ(good, started.Backups().at(1));
+    ExpectDefaults(started); // looking does not load
+    const QString aside = started.DamagedFileName();
+    started.RestoreBackup(good);
+    EXPECT_TRUE(started.LoadError().isEmpty()) << started.LoadError().toStdString();
+    EXPECT_EQ(started.Lang(), QStringLiteral("good"));
+    EXPECT_EQ(ReadFile(aside), "not XML"); // still kept aside
+    EXPECT_TRUE(QFileInfo::exists(good));                      // the backup stays a backup
+    TIpSettings reread;
+    reread.Load();
+    EXPECT_EQ(reread.Lang(), QStringLiteral("good"));
+}
+
+TEST_F(SettingsDocument, NoGoodBackupIsNoneOffered) {
+    TIpSettings settings;
+    EXPECT_TRUE(settings.NewestGoodBackup().isEmpty());
+    WriteFile(BackupSettingsFileName(File(), QDateTime::currentDateTime()), "");
+    EXPECT_TRUE(settings.NewestGoodBackup().isEmpty());
+}
+
 class SettingsLifetime : public SettingsFolderTest {
 protected:
     void TearDown() override {
