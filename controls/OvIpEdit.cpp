@@ -1,5 +1,8 @@
 #include "OvIpEdit.h"
 
+#include "uApplication.h"
+
+#include "uDottedAddress.h"
 #include "uExceptions.h"
 
 #include <QApplication>
@@ -261,13 +264,15 @@ void TIPEdit::TypeDigit(QChar ADigit) {
     }
     QString typed = text;
     typed.insert(FCaret, ADigit);
-    // Leading zeros carry nothing: "05" is 5.
-    const int value = typed.toInt();
+    // Digits stay as typed, leading zeros too, so three of them fill the field ("001" moves on
+    // as "192" does); the field shows its value once it is left.
     const int high = FRanges->High(FCurrent);
-    typed = QString::number(std::min(value, high));
-    FCaret = std::min<int>(FCaret + 1, typed.size());
-    if (value > high)
-        FCaret = typed.size();
+    if (typed.toInt() > high) {
+        typed = QString::number(high);
+        FCaret = int(typed.size());
+    } else {
+        ++FCaret;
+    }
     text = typed;
     ContentChanged();
     if (text.size() >= MaxDigits && FCurrent < FieldCount - 1)
@@ -311,24 +316,26 @@ void TIPEdit::DeleteForward() {
 
 void TIPEdit::Paste() {
     const QString text = QApplication::clipboard()->text().trimmed();
-    if (const auto values = SplitAddress(text); values && text.count(u'.') == 3) {
+    // An address anywhere in the text fills all four fields, whole; a plain number within the
+    // current field's range replaces that field; anything else changes nothing, so no number
+    // ever lands in a field it was not meant for.
+    if (const auto address = FirstDottedAddress(text)) {
         for (int i = 0; i < FieldCount; ++i)
-            SetFieldValue(i, (*values)[i]);
+            SetFieldValue(i, (*address)[i]);
         FCurrent = FieldCount - 1;
-        FCaret = int(FFields[FCurrent].Text.size());
-        FSelected = false;
-        FEnteredText = FFields[FCurrent].Text;
-        ContentChanged();
+    } else if (const int value = text.toInt();
+               !text.isEmpty() && text.size() <= MaxDigits &&
+               std::all_of(text.begin(), text.end(),
+                           [](QChar c) { return c >= u'0' && c <= u'9'; }) &&
+               value >= FRanges->Low(FCurrent) && value <= FRanges->High(FCurrent)) {
+        SetFieldValue(FCurrent, value);
+    } else {
         return;
     }
-    for (QChar c : text) {
-        if (c.isDigit())
-            TypeDigit(c);
-        else if (c == u'.')
-            MoveTo(std::min(FCurrent + 1, FieldCount - 1), -1);
-        else
-            break;
-    }
+    FCaret = int(FFields[FCurrent].Text.size());
+    FSelected = false;
+    FEnteredText = FFields[FCurrent].Text;
+    ContentChanged();
 }
 
 void TIPEdit::MoveTo(int AField, int ACaret) {
@@ -408,109 +415,121 @@ void TIPEdit::Paint(QPainter& ACanvas, const QRect&) {
 }
 
 void TIPEdit::keyPressEvent(QKeyEvent* AEvent) {
-    if (AEvent->matches(QKeySequence::Paste)) {
-        Paste();
-        return;
-    }
-    if (AEvent->matches(QKeySequence::Copy)) {
-        if (!IsEmpty())
-            QApplication::clipboard()->setText(Address());
-        return;
-    }
-    const int size = int(FFields[FCurrent].Text.size());
-    switch (AEvent->key()) {
-    case Qt::Key_Left:
-        if (FSelected)
-            MoveTo(FCurrent, 0);
-        else if (FCaret > 0)
-            MoveTo(FCurrent, FCaret - 1);
-        else if (FCurrent > 0)
-            MoveTo(FCurrent - 1, int(FFields[FCurrent - 1].Text.size()));
-        return;
-    case Qt::Key_Right:
-        if (FSelected)
-            MoveTo(FCurrent, size);
-        else if (FCaret < size)
-            MoveTo(FCurrent, FCaret + 1);
-        else if (FCurrent < FieldCount - 1)
-            MoveTo(FCurrent + 1, 0);
-        return;
-    case Qt::Key_Home:
-        MoveTo(0, 0);
-        return;
-    case Qt::Key_End:
-        MoveTo(FieldCount - 1, int(FFields[FieldCount - 1].Text.size()));
-        return;
-    case Qt::Key_Backspace:
-        Backspace();
-        return;
-    case Qt::Key_Delete:
-        DeleteForward();
-        return;
-    default:
-        break;
-    }
-    const QString text = AEvent->text();
-    if (text.size() == 1 && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        const QChar c = text.front();
-        if (c >= u'0' && c <= u'9') {
-            TypeDigit(c);
+    HandleExceptions([&] {
+        if (AEvent->matches(QKeySequence::Paste)) {
+            Paste();
             return;
         }
-        if (c == u'.' || c == u' ') {
-            if (!FFields[FCurrent].Text.isEmpty() && !FSelected && FCurrent < FieldCount - 1)
-                MoveTo(FCurrent + 1, -1);
+        if (AEvent->matches(QKeySequence::Copy)) {
+            if (!IsEmpty())
+                QApplication::clipboard()->setText(Address());
             return;
         }
-        // Anything else typed is ignored, not passed on.
-        if (c.isPrint())
+        const int size = int(FFields[FCurrent].Text.size());
+        switch (AEvent->key()) {
+        case Qt::Key_Left:
+            if (FSelected)
+                MoveTo(FCurrent, 0);
+            else if (FCaret > 0)
+                MoveTo(FCurrent, FCaret - 1);
+            else if (FCurrent > 0)
+                MoveTo(FCurrent - 1, int(FFields[FCurrent - 1].Text.size()));
             return;
-    }
-    TCustomControl::keyPressEvent(AEvent);
+        case Qt::Key_Right:
+            if (FSelected)
+                MoveTo(FCurrent, size);
+            else if (FCaret < size)
+                MoveTo(FCurrent, FCaret + 1);
+            else if (FCurrent < FieldCount - 1)
+                MoveTo(FCurrent + 1, 0);
+            return;
+        case Qt::Key_Home:
+            MoveTo(0, 0);
+            return;
+        case Qt::Key_End:
+            MoveTo(FieldCount - 1, int(FFields[FieldCount - 1].Text.size()));
+            return;
+        case Qt::Key_Backspace:
+            Backspace();
+            return;
+        case Qt::Key_Delete:
+            DeleteForward();
+            return;
+        default:
+            break;
+        }
+        const QString text = AEvent->text();
+        if (text.size() == 1 && !(AEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const QChar c = text.front();
+            if (c >= u'0' && c <= u'9') {
+                TypeDigit(c);
+                return;
+            }
+            if (c == u'.' || c == u' ') {
+                if (!FFields[FCurrent].Text.isEmpty() && !FSelected && FCurrent < FieldCount - 1)
+                    MoveTo(FCurrent + 1, -1);
+                return;
+            }
+            // Anything else typed is ignored, not passed on.
+            if (c.isPrint())
+                return;
+        }
+        TCustomControl::keyPressEvent(AEvent);
+    });
 }
 
 void TIPEdit::mousePressEvent(QMouseEvent* AEvent) {
-    TCustomControl::mousePressEvent(AEvent);
-    if (AEvent->button() != Qt::LeftButton)
-        return;
-    const int field = FieldAt(AEvent->position().toPoint());
-    const QRect box = FieldRect(field);
-    const QString& text = FFields[field].Text;
-    const QFontMetrics metrics = fontMetrics();
-    int caret = int(text.size());
-    const int left = box.center().x() - metrics.horizontalAdvance(text) / 2;
-    for (int i = 0; i < text.size(); ++i)
-        if (AEvent->position().x() < left + metrics.horizontalAdvance(text.left(i + 1)) -
-                                         metrics.horizontalAdvance(text.at(i)) / 2) {
-            caret = i;
-            break;
-        }
-    MoveTo(field, caret);
+    HandleExceptions([&] {
+        TCustomControl::mousePressEvent(AEvent);
+        if (AEvent->button() != Qt::LeftButton)
+            return;
+        const int field = FieldAt(AEvent->position().toPoint());
+        const QRect box = FieldRect(field);
+        const QString& text = FFields[field].Text;
+        const QFontMetrics metrics = fontMetrics();
+        int caret = int(text.size());
+        const int left = box.center().x() - metrics.horizontalAdvance(text) / 2;
+        for (int i = 0; i < text.size(); ++i)
+            if (AEvent->position().x() < left + metrics.horizontalAdvance(text.left(i + 1)) -
+                                             metrics.horizontalAdvance(text.at(i)) / 2) {
+                caret = i;
+                break;
+            }
+        MoveTo(field, caret);
+    });
 }
 
 void TIPEdit::contextMenuEvent(QContextMenuEvent* AEvent) {
-    setFocus(Qt::OtherFocusReason);
-    TCustomControl::contextMenuEvent(AEvent);
+    HandleExceptions([&] {
+        setFocus(Qt::OtherFocusReason);
+        TCustomControl::contextMenuEvent(AEvent);
+    });
 }
 
 void TIPEdit::focusInEvent(QFocusEvent* AEvent) {
-    FEnteredText = FFields[FCurrent].Text;
-    // OnEnter first: a handler may fill the control, whose field is then selected.
-    TCustomControl::focusInEvent(AEvent);
-    if (AEvent->reason() == Qt::TabFocusReason || AEvent->reason() == Qt::BacktabFocusReason)
-        MoveTo(AEvent->reason() == Qt::TabFocusReason ? 0 : FieldCount - 1, -1);
-    update();
+    HandleExceptions([&] {
+        FEnteredText = FFields[FCurrent].Text;
+        // OnEnter first: a handler may fill the control, whose field is then selected.
+        TCustomControl::focusInEvent(AEvent);
+        if (AEvent->reason() == Qt::TabFocusReason || AEvent->reason() == Qt::BacktabFocusReason)
+            MoveTo(AEvent->reason() == Qt::TabFocusReason ? 0 : FieldCount - 1, -1);
+        update();
+    });
 }
 
 void TIPEdit::focusOutEvent(QFocusEvent* AEvent) {
-    CommitField();
-    FSelected = false;
-    update();
-    TCustomControl::focusOutEvent(AEvent);
+    HandleExceptions([&] {
+        CommitField();
+        FSelected = false;
+        update();
+        TCustomControl::focusOutEvent(AEvent);
+    });
 }
 
 void TIPEdit::changeEvent(QEvent* AEvent) {
-    TCustomControl::changeEvent(AEvent);
-    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
-        ApplyAutoSize();
+    HandleExceptions([&] {
+        TCustomControl::changeEvent(AEvent);
+        if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
+            ApplyAutoSize();
+    });
 }

@@ -176,7 +176,9 @@ TEST_F(IpEditTest, TypingFillsAndMovesBetweenFields) {
         {"1.2{LEFT}{LEFT}{LEFT}7", {"71", "2", "", ""}, 0},
         {"12{LEFT}{LEFT}{RIGHT}{RIGHT}{RIGHT}3", {"12", "3", "", ""}, 1},
         {"12{LEFT}{DEL}", {"1", "", "", ""}, 0},
-        {"05", {"5", "", "", ""}, 0},            // leading zeros carry nothing
+        {"05.", {"5", "", "", ""}, 1},            // leading zeros carry nothing
+        {"192168001001", {"192", "168", "1", "001"}, 3}, // three digits move on, zeros too
+        {"0007", {"0", "7", "", ""}, 1},
         {"1.2.3.4.5", {"1", "2", "3", "45"}, 3}, // "." in the last field is ignored
         {"1.2.3.456", {"1", "2", "3", "255"}, 3},
     };
@@ -229,26 +231,47 @@ TEST_F(IpEditTest, FieldChangeHandlerMayReplaceTheValue) {
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 7}, {1, 8}}));
 }
 
-TEST_F(IpEditTest, PasteFillsAllFourFields) {
+TEST_F(IpEditTest, PasteTakesAnAddressWholeOrChangesNothing) {
     struct Case {
         const char* Clipboard;
         QStringList Fields;
     };
+    const QStringList before = {"198", "51", "100", "7"};
     const Case cases[] = {
         {"10.20.30.40", {"10", "20", "30", "40"}},
         {" 192.168.0.1\n", {"192", "168", "0", "1"}},
-        {"12", {"12", "", "", ""}}, // digits are typed into the current field
-        {"1.2.3", {"1", "2", "3", ""}},
-        {"hello", {"", "", "", ""}},
+        {"192.168.1.1/24", {"192", "168", "1", "1"}},
+        {"192.168.1.1:80", {"192", "168", "1", "1"}},
+        {"12", {"12", "51", "100", "7"}}, // a plain number replaces the current field
+        {"300", before},                  // beyond the field: refused
+        {"1234", before},
+        {"192.168.1.300", before},
+        {"300.1.1.1", before},
+        {"1.2.3.4.5", before},
+        {"1.2.3", before},
+        {"hello", before},
+        {"", before},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Clipboard);
         TIPEdit edit;
-        edit.Clear();
+        edit.SetAddress("198.51.100.7");
+        int changes = 0;
+        edit.OnChange = [&](auto*) { ++changes; };
         QGuiApplication::clipboard()->setText(c.Clipboard);
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(Fields(edit), c.Fields);
+        EXPECT_EQ(changes, c.Fields == before ? 0 : 1);
     }
+}
+
+TEST_F(IpEditTest, TypedLeadingZerosReadAsTheirValue) {
+    TIPEdit edit;
+    edit.Clear();
+    Type(edit, "192168001001");
+    EXPECT_EQ(edit.Address(), "192.168.1.1");
+    edit.SetFocusField(0); // the last field is left: it shows its value
+    EXPECT_EQ(edit.FieldText(3), "1");
 }
 
 TEST_F(IpEditTest, NoKeySequenceLeavesAFieldOutOfItsRange) {
