@@ -137,10 +137,6 @@ void TIpProfileEditor::SelectAdapter(const TIpAdapter* AAdapter) {
 
 bool TIpProfileEditor::Execute() {
     UpdateControls();
-    if (TApplication* application = Application(); application && application->MainForm()) {
-        const QRect over = application->MainForm()->frameGeometry();
-        move(over.center() - QPoint(width() / 2, height() / 2));
-    }
     return ShowModalForm(*this) == QDialog::Accepted;
 }
 

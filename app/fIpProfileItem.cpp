@@ -2,6 +2,7 @@
 
 #include "OvImage.h"
 #include "uBrenvo.Images.h"
+#include "uBrenvo.Strings.h"
 #include "uIpProfiles.h"
 #include "uItemPanel.h"
 #include "uModuleManager.h"
@@ -29,7 +30,7 @@ void Place(QWidget* AControl, int ALeft, int ATop, int AWidth, int AHeight) {
 } // namespace
 
 QString ProfileAddressLine(const TIpProfile& AProfile) {
-    QString line = AProfile.AutoIp() ? QStringLiteral("Automatic IP (DHCP)")
+    QString line = AProfile.AutoIp() ? BrenvoStrings().AutomaticIP()
                                      : QStringLiteral("%1 / %2").arg(IpToStr(AProfile.IpAddress()),
                                                                      IpToStr(AProfile.Mask()));
     if (const TIpAdapter* adapter = AProfile.Adapter())
@@ -132,6 +133,7 @@ void TIpProfileItem::SetProfile(TIpProfile* AValue) {
         ipMain->SetState(ipsCustom);
     }
     lbParams->SetCaption(ProfileAddressLine(*FProfile));
+    lbStatus->SetCaption(BrenvoStrings().Applying());
     lbStatus->setVisible(FProfile->Applying());
     CommandBar->update();
     tbDelete->setEnabled(!FProfile->Guid().isEmpty() && FProfile->Adapter());

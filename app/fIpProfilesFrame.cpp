@@ -203,7 +203,7 @@ QWidget* TIpProfilesFrame::clProfilesGetEditor(TComplexItem* AItem, TComplexList
 }
 
 void TIpProfilesFrame::DeleteRow() {
-    if (MessageDlg(QStringLiteral("Delete IP profile?"), TMsgDlgType::Confirmation,
+    if (MessageDlg(BrenvoStrings().DeleteProfile(), TMsgDlgType::Confirmation,
                    QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     if (FControllerLink)

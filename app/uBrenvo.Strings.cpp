@@ -27,7 +27,13 @@ TBrenvoStrings::TBrenvoStrings()
           "NetworkManager let this user change the adapters.")),
       FRightsNoPkexec(
           QStringLiteral("pkexec, through which Zentrio asks for them, is not installed; nor does "
-                         "NetworkManager let this user change the adapters.")) {}
+                         "NetworkManager let this user change the adapters.")),
+      FAutomaticIP(QStringLiteral("Automatic IP (DHCP)")), FApplying(QStringLiteral("applying...")),
+      FAdapterNotPresent(QStringLiteral("%1 not present")),
+      FDeleteProfile(QStringLiteral("Delete IP profile?")),
+      FSettingsNotSaved(QStringLiteral("The settings could not be saved.")),
+      FWarningTitle(QStringLiteral("Warning")), FErrorTitle(QStringLiteral("Error")),
+      FConfirmTitle(QStringLiteral("Confirm")), FInformationTitle(QStringLiteral("Information")) {}
 
 TBrenvoStrings& BrenvoStrings() {
     if (!Instance())

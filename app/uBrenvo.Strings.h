@@ -14,6 +14,15 @@ class TBrenvoStrings : public QObject {
     Q_PROPERTY(QString RightsRefused READ RightsRefused WRITE SetRightsRefused)
     Q_PROPERTY(QString RightsNoPolkit READ RightsNoPolkit WRITE SetRightsNoPolkit)
     Q_PROPERTY(QString RightsNoPkexec READ RightsNoPkexec WRITE SetRightsNoPkexec)
+    Q_PROPERTY(QString AutomaticIP READ AutomaticIP WRITE SetAutomaticIP)
+    Q_PROPERTY(QString Applying READ Applying WRITE SetApplying)
+    Q_PROPERTY(QString AdapterNotPresent READ AdapterNotPresent WRITE SetAdapterNotPresent)
+    Q_PROPERTY(QString DeleteProfile READ DeleteProfile WRITE SetDeleteProfile)
+    Q_PROPERTY(QString SettingsNotSaved READ SettingsNotSaved WRITE SetSettingsNotSaved)
+    Q_PROPERTY(QString WarningTitle READ WarningTitle WRITE SetWarningTitle)
+    Q_PROPERTY(QString ErrorTitle READ ErrorTitle WRITE SetErrorTitle)
+    Q_PROPERTY(QString ConfirmTitle READ ConfirmTitle WRITE SetConfirmTitle)
+    Q_PROPERTY(QString InformationTitle READ InformationTitle WRITE SetInformationTitle)
 
 public:
     TBrenvoStrings();
@@ -40,6 +49,30 @@ public:
     void SetRightsNoPolkit(const QString& AValue) { FRightsNoPolkit = AValue; }
     QString RightsNoPkexec() const { return FRightsNoPkexec; }
     void SetRightsNoPkexec(const QString& AValue) { FRightsNoPkexec = AValue; }
+    // The address line of a profile that gets its address by DHCP.
+    QString AutomaticIP() const { return FAutomaticIP; }
+    void SetAutomaticIP(const QString& AValue) { FAutomaticIP = AValue; }
+    // The marker of the row whose profile is being applied.
+    QString Applying() const { return FApplying; }
+    void SetApplying(const QString& AValue) { FApplying = AValue; }
+    // Why a row cannot be switched: "%1" is the adapter's last known name.
+    QString AdapterNotPresent() const { return FAdapterNotPresent; }
+    void SetAdapterNotPresent(const QString& AValue) { FAdapterNotPresent = AValue; }
+    // The question before a profile is deleted.
+    QString DeleteProfile() const { return FDeleteProfile; }
+    void SetDeleteProfile(const QString& AValue) { FDeleteProfile = AValue; }
+    // First line of the message shown when the settings file cannot be written.
+    QString SettingsNotSaved() const { return FSettingsNotSaved; }
+    void SetSettingsNotSaved(const QString& AValue) { FSettingsNotSaved = AValue; }
+    // The titles of the message boxes.
+    QString WarningTitle() const { return FWarningTitle; }
+    void SetWarningTitle(const QString& AValue) { FWarningTitle = AValue; }
+    QString ErrorTitle() const { return FErrorTitle; }
+    void SetErrorTitle(const QString& AValue) { FErrorTitle = AValue; }
+    QString ConfirmTitle() const { return FConfirmTitle; }
+    void SetConfirmTitle(const QString& AValue) { FConfirmTitle = AValue; }
+    QString InformationTitle() const { return FInformationTitle; }
+    void SetInformationTitle(const QString& AValue) { FInformationTitle = AValue; }
 
 private:
     QString FShow;
@@ -50,6 +83,15 @@ private:
     QString FRightsRefused;
     QString FRightsNoPolkit;
     QString FRightsNoPkexec;
+    QString FAutomaticIP;
+    QString FApplying;
+    QString FAdapterNotPresent;
+    QString FDeleteProfile;
+    QString FSettingsNotSaved;
+    QString FWarningTitle;
+    QString FErrorTitle;
+    QString FConfirmTitle;
+    QString FInformationTitle;
 };
 
 // The program's strings object, created on first use.

@@ -1,5 +1,7 @@
 #include "uMessageBox.h"
 
+#include "uApplication.h"
+
 #include <QApplication>
 
 namespace {
@@ -7,6 +9,22 @@ namespace {
 TMessageBoxHandler& Handler() {
     static TMessageBoxHandler handler;
     return handler;
+}
+
+TMessageBoxTitles& Titles() {
+    static TMessageBoxTitles titles;
+    return titles;
+}
+
+// The window a box belongs to and is centred over: the active one, else the main form while
+// it is on screen.
+QWidget* BoxParent() {
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    if (TApplication* application = Application())
+        if (TForm* main = application->MainForm(); main && main->isVisible() && !main->isMinimized())
+            return main;
+    return nullptr;
 }
 
 QMessageBox::StandardButton ShowRealBox(const TMessageRequest& ARequest) {
@@ -28,9 +46,11 @@ QMessageBox::StandardButton ShowRealBox(const TMessageRequest& ARequest) {
     case TMsgDlgType::Information:
         break;
     }
+    if (Titles())
+        title = Titles()(ARequest.Type);
     QString text = ARequest.Text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(icon, title, text, ARequest.Buttons, QApplication::activeWindow());
+    QMessageBox box(icon, title, text, ARequest.Buttons, BoxParent());
     box.setTextFormat(Qt::PlainText);
     return QMessageBox::StandardButton(box.exec());
 }
@@ -43,6 +63,10 @@ QMessageBox::StandardButton MessageDlg(const QString& AText, TMsgDlgType AType,
     if (Handler())
         return Handler()(request);
     return ShowRealBox(request);
+}
+
+void SetMessageBoxTitles(TMessageBoxTitles ATitles) {
+    Titles() = std::move(ATitles);
 }
 
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler AHandler) {

@@ -19,6 +19,10 @@ using TMessageBoxHandler = std::function<QMessageBox::StandardButton(const TMess
 QMessageBox::StandardButton MessageDlg(const QString& AText, TMsgDlgType AType,
                                        QMessageBox::StandardButtons AButtons = QMessageBox::Ok);
 
+// The title of a box of each type; the program's translated texts. Until set, English.
+using TMessageBoxTitles = std::function<QString(TMsgDlgType AType)>;
+void SetMessageBoxTitles(TMessageBoxTitles ATitles);
+
 // Installs AHandler in place of the real box and returns the previous handler; an empty
 // handler restores the real box.
 TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler AHandler);

@@ -26,7 +26,16 @@ TEST_F(BrenvoStringsTest, BuiltInTextsMakeTheStringsSectionOfATemplate) {
                          {"RightsNotInstalled", BrenvoStrings().RightsNotInstalled()},
                          {"RightsRefused", BrenvoStrings().RightsRefused()},
                          {"RightsNoPolkit", BrenvoStrings().RightsNoPolkit()},
-                         {"RightsNoPkexec", BrenvoStrings().RightsNoPkexec()}}));
+                         {"RightsNoPkexec", BrenvoStrings().RightsNoPkexec()},
+                         {"AutomaticIP", "Automatic IP (DHCP)"},
+                         {"Applying", "applying..."},
+                         {"AdapterNotPresent", "%1 not present"},
+                         {"DeleteProfile", "Delete IP profile?"},
+                         {"SettingsNotSaved", "The settings could not be saved."},
+                         {"WarningTitle", "Warning"},
+                         {"ErrorTitle", "Error"},
+                         {"ConfirmTitle", "Confirm"},
+                         {"InformationTitle", "Information"}}));
 }
 
 TEST_F(BrenvoStringsTest, ALanguageNamingOnlyHideChangesOnlyHide) {
