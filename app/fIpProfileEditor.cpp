@@ -186,8 +186,15 @@ bool TIpProfileEditor::IsDnsValid() const {
     return IsValidIp(edDns->Address());
 }
 
+bool HasVisibleCharacter(const QString& AText) {
+    for (const char32_t c : AText.toUcs4())
+        if (QChar::isPrint(c) && !QChar::isSpace(c))
+            return true;
+    return false;
+}
+
 bool TIpProfileEditor::IsProfileValid() const {
-    return !edName->text().isEmpty() && cbAdapter->ItemIndex() >= 0 &&
+    return HasVisibleCharacter(edName->text()) && cbAdapter->ItemIndex() >= 0 &&
            (chAutoIP->isChecked() || IsAddressValid()) && (chAutoDNS->isChecked() || IsDnsValid());
 }
 

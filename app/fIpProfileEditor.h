@@ -64,5 +64,9 @@ private:
     TIpProfile* FProfile = nullptr;   // not owned
 };
 
+// Whether AText shows anything: a character that is neither a blank nor invisible (a
+// zero-width space, a control character). A name of blanks would make a blank row.
+bool HasVisibleCharacter(const QString& AText);
+
 // Sets every control of AControls to AEnabled.
 void SetControlsEnabled(std::initializer_list<QWidget*> AControls, bool AEnabled);

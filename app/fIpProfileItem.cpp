@@ -133,8 +133,16 @@ void TIpProfileItem::SetProfile(TIpProfile* AValue) {
         ipMain->SetState(ipsCustom);
     }
     lbParams->SetCaption(ProfileAddressLine(*FProfile));
-    lbStatus->SetCaption(BrenvoStrings().Applying());
-    lbStatus->setVisible(FProfile->Applying());
+    if (!FProfile->Adapter()) {
+        // Nothing to switch: say which adapter is missing where "applying..." would show.
+        const QString adapter =
+            FProfile->AdapterName().isEmpty() ? FProfile->AdapterGUID() : FProfile->AdapterName();
+        lbStatus->SetCaption(BrenvoStrings().AdapterNotPresent().arg(adapter));
+        lbStatus->show();
+    } else {
+        lbStatus->SetCaption(BrenvoStrings().Applying());
+        lbStatus->setVisible(FProfile->Applying());
+    }
     CommandBar->update();
     tbDelete->setEnabled(!FProfile->Guid().isEmpty() && FProfile->Adapter());
 }

@@ -197,8 +197,10 @@ TIpProfile* TIpProfilesFrame::CurrentProfile() const {
 
 QWidget* TIpProfilesFrame::clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState) {
     TIpProfileItem* item = FItems[AState].get();
-    item->SetProfile(static_cast<TIpProfile*>(AItem->Data()));
-    item->SetCanSwitch(FIsAdmin);
+    auto* profile = static_cast<TIpProfile*>(AItem->Data());
+    item->SetProfile(profile);
+    // A profile whose adapter has gone has nothing to switch; its row says so.
+    item->SetCanSwitch(FIsAdmin && profile && profile->Adapter());
     return item;
 }
 

@@ -178,7 +178,9 @@ void TMain::acToggleVisibilityExecute() {
 }
 
 void TMain::acToggleVisibilityUpdate() {
-    acToggleVisibility->SetCaption(isVisible() ? BrenvoStrings().Hide() : BrenvoStrings().Show());
+    // The caption says what the command will do: a minimized window is brought up.
+    acToggleVisibility->SetCaption(isVisible() && !isMinimized() ? BrenvoStrings().Hide()
+                                                                 : BrenvoStrings().Show());
 }
 
 void TMain::acExitExecute() {
@@ -198,7 +200,7 @@ void TMain::pmTrayMenuPopup() {
         // A name is shown as it is: "&" would otherwise mark a shortcut letter.
         QString caption = profiles->Items(i)->Name();
         auto* item = new TMenuItem(miSwitch, {}, caption.replace(u'&', QStringLiteral("&&")));
-        item->setEnabled(admin);
+        item->setEnabled(admin && profiles->Items(i)->Adapter() && !SwitchRunning());
         item->OnClick = [this](TObject* ASender) { SwitchItemClick(ASender); };
         miSwitch->Add(item);
     }
@@ -210,7 +212,7 @@ void TMain::SwitchItemClick(TObject* ASender) {
     auto* item = dynamic_cast<TMenuItem*>(ASender);
     TIpProfiles* profiles = FIpProfilesFrame->Profiles();
     const int index = item ? item->MenuIndex() : -1;
-    if (profiles && index >= 0 && index < profiles->Count())
+    if (profiles && index >= 0 && index < profiles->Count() && profiles->Items(index)->Adapter())
         SwitchProfile(*profiles->Items(index));
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <utility>
 #include <vector>
 
 EFileNotFound::EFileNotFound(const QString& AFileName)
@@ -26,6 +27,8 @@ ECommandTimeout::ECommandTimeout(const QString& ACommandLine, int AMilliseconds)
                     .arg(ACommandLine, QString::number(AMilliseconds / 1000.0))) {}
 
 namespace {
+
+thread_local TCommandWaitHook tWaitHook;
 
 ESystemError SystemError(const os::Error& AError) {
     return ESystemError(QString::fromStdString(AError.what()), AError.Code());
@@ -62,6 +65,10 @@ QString FolderOf(const QString& APath) {
 }
 
 } // namespace
+
+TCommandWaitHook SetCommandWaitHook(TCommandWaitHook AHook) {
+    return std::exchange(tWaitHook, std::move(AHook));
+}
 
 void TCommandLineTool::Execute(const QString& ACommandLine, const QString& AParams,
                                const QString& WorkDirectory) {
@@ -132,6 +139,8 @@ void TCommandLineTool::Run(const QString& WorkDirectory) {
             output.ReadAvailable();
             if (FTimeout > 0 && Clock::now() >= deadline)
                 throw ECommandTimeout(QStringLiteral("%1 %2").arg(FCommandLine, FParams), FTimeout);
+            if (tWaitHook)
+                tWaitHook();
         } while (!process->Wait(kPollMilliseconds));
         // What the child wrote after the last poll.
         errors.ReadAvailable();

@@ -12,6 +12,13 @@
 // Called with each new, non-empty piece of output.
 using TOnNewStringEvent = std::function<void(const QString& ALog)>;
 
+// Runs between two polls of a running child, on the thread that waits for it; the program
+// keeps its windows painting there while a switch waits for the netsh tool. One per thread;
+// unset, the wait only polls.
+using TCommandWaitHook = std::function<void()>;
+// Installs AHook for the calling thread and returns the one installed before.
+TCommandWaitHook SetCommandWaitHook(TCommandWaitHook AHook);
+
 class EFileNotFound : public Exception {
 public:
     explicit EFileNotFound(const QString& AFileName);

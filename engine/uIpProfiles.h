@@ -76,7 +76,14 @@ public:
     void SetGuid(const QString& AValue) { FGuid = AValue; }
     // A reference into the adapter list; never owned, may be nullptr.
     TIpAdapter* Adapter() const { return FAdapter; }
-    void SetAdapter(TIpAdapter* AValue) { DoSetAdapter(AValue); }
+    void SetAdapter(TIpAdapter* AValue) {
+        if (AValue)
+            FAdapterName = AValue->Name();
+        DoSetAdapter(AValue);
+    }
+    // The name of the adapter the profile was last bound to during this run; kept when the
+    // adapter goes, so the user can be told which one is missing.
+    const QString& AdapterName() const { return FAdapterName; }
     const QString& AdapterGUID() const { return FAdapterGUID; }
     // For the store: a profile loaded while its adapter is not in the list keeps its binding.
     void SetAdapterGUID(const QString& AValue) { FAdapterGUID = AValue; }
@@ -108,6 +115,7 @@ protected:
 
     TIpAdapter* FAdapter = nullptr; // not owned
     QString FAdapterGUID;
+    QString FAdapterName;
 
 private:
     TIpAddress FMask;

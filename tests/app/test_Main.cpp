@@ -79,6 +79,14 @@ TEST_F(Main_, TheToggleCaptionFollowsTheWindowsVisibility) {
     FMain->ActionList->UpdateActions();
     EXPECT_EQ(FMain->miShowHide->Caption(), "Verbergen");
     BrenvoStrings().SetHide("Hide");
+
+    // Minimized, the command brings the window up, and the caption says so.
+    FMain->showMinimized();
+    FMain->ActionList->UpdateActions();
+    EXPECT_EQ(FMain->miShowHide->Caption(), BrenvoStrings().Show());
+    FMain->acToggleVisibility->Execute();
+    EXPECT_TRUE(FMain->isVisible());
+    EXPECT_FALSE(FMain->isMinimized());
 }
 
 struct CloseCase {

@@ -5,12 +5,14 @@
 #include "cIpProfiles.h"
 #include "uBrenvo.Strings.h"
 #include "uMessageBox.h"
+#include "uProfileSwitch.h"
 
 #include "os/Elevation.h"
 
 #include <QSet>
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -112,6 +114,30 @@ TEST_F(Page_, RowsShowTheAddressLineAndOfferDeleteOnlyForAGuidAndAnAdapter) {
     EXPECT_FALSE(SelectRow(1)->tbDelete->isEnabled());
 }
 
+// A profile whose adapter has gone cannot be switched, from the row or the tray, and its row
+// says which adapter is missing.
+TEST_F(Page_, AProfileWhoseAdapterHasGoneCannotBeSwitchedAndSaysWhy) {
+    ASSERT_TRUE(SelectRow(0)->aSwitch->isEnabled());
+    EXPECT_FALSE(SelectRow(0)->lbStatus->isVisibleTo(SelectRow(0)));
+    Model().Items(0)->SetAdapter(nullptr); // a refresh found it no more
+    for (TComplexListItemState state : {isNormal, isHot, isSelected}) {
+        TIpProfileItem* row = static_cast<TIpProfileItem*>(
+            Page().clProfiles->OnGetEditor(Page().clProfiles, Page().clProfiles->Items(0), state));
+        EXPECT_FALSE(row->aSwitch->isEnabled());
+        EXPECT_TRUE(row->lbStatus->isVisibleTo(row));
+        EXPECT_EQ(row->lbStatus->Caption(), "eth-a not present");
+    }
+    TIpProfileItem* row = SelectRow(0);
+    QTest::mouseDClick(row->lbName, Qt::LeftButton);
+    row->tbSwitch->click();
+    FMain->pmTrayMenu->OnPopup(FMain->pmTrayMenu);
+    ASSERT_EQ(FMain->miSwitch->Count(), 2);
+    EXPECT_FALSE(FMain->miSwitch->Items(0)->isEnabled());
+    EXPECT_TRUE(FMain->miSwitch->Items(1)->isEnabled());
+    FMain->miSwitch->Items(0)->trigger();
+    EXPECT_TRUE(FNetsh.Runs().isEmpty());
+}
+
 TEST_F(Page_, AFailedSwitchShowsTheWarningWithTheToolsMessageAndClearsApplying) {
     TMessageBoxRecorder boxes;
     FNetsh.Answer(1, "The interface is not there.");
@@ -141,6 +167,42 @@ TEST_F(Page_, TheRowIsRepaintedAsApplyingWhileTheCommandsRun) {
     EXPECT_FALSE(FNetsh.Runs().isEmpty());
     EXPECT_TRUE(applyingSeen.contains(true)) << "no repaint showed \"applying...\"";
     EXPECT_FALSE(applyingSeen.isEmpty() || applyingSeen.last());
+}
+
+// The window paints while the tool runs, so the live selected row shows "applying..."; a
+// second switch meanwhile (a tray click) is refused.
+TEST_F(Page_, TheWindowKeepsPaintingApplyingWhileTheToolRuns) {
+    FMain->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain.get()));
+    TIpProfileItem* row = SelectRow(0);
+    QCoreApplication::processEvents();
+    struct PaintCounter : QObject {
+        int Paints = 0;
+        bool eventFilter(QObject*, QEvent* AEvent) override {
+            Paints += AEvent->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    row->lbStatus->installEventFilter(&counter);
+    const QString release = FNetsh.Path() + "/release";
+    FNetsh.WaitFor(release);
+    bool looked = false;
+    QTimer::singleShot(50, [&] {
+        looked = true;
+        EXPECT_TRUE(Model().Items(0)->Applying());
+        EXPECT_TRUE(row->lbStatus->isVisible());
+        EXPECT_EQ(row->lbStatus->Caption(), BrenvoStrings().Applying());
+        EXPECT_GT(counter.Paints, 0) << "\"applying...\" was never painted";
+        EXPECT_FALSE(SwitchProfile(*Model().Items(1))) << "a second switch ran meanwhile";
+        QFile(release).open(QIODevice::WriteOnly);
+    });
+    EXPECT_TRUE(SwitchProfile(*Model().Items(0)));
+    FNetsh.WaitFor({});
+    EXPECT_TRUE(looked) << "nothing ran while the tool ran";
+    EXPECT_EQ(FNetsh.Runs().size(), 1);
+    EXPECT_FALSE(Model().Items(0)->Applying());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(row->lbStatus->isVisible());
 }
 
 // Another tool, a DHCP lease or NetworkManager can change the network while the window is

@@ -23,12 +23,21 @@ public:
         qunsetenv("FAKE_NETSH_EXIT");
         qunsetenv("FAKE_NETSH_STDOUT");
         qunsetenv("FAKE_NETSH_STDERR");
+        qunsetenv("FAKE_NETSH_WAIT_FOR");
     }
 
     void Answer(int exitCode, const QByteArray& out = {}, const QByteArray& err = {}) {
         qputenv("FAKE_NETSH_EXIT", QByteArray::number(exitCode));
         qputenv("FAKE_NETSH_STDOUT", out);
         qputenv("FAKE_NETSH_STDERR", err);
+    }
+
+    // Each run waits until the file ARelease exists (empty: no waiting).
+    void WaitFor(const QString& ARelease) {
+        if (ARelease.isEmpty())
+            qunsetenv("FAKE_NETSH_WAIT_FOR");
+        else
+            qputenv("FAKE_NETSH_WAIT_FOR", ARelease.toUtf8());
     }
 
     // One entry per run: the arguments joined by '|'.

@@ -1,11 +1,19 @@
 // Stands in for the netsh tool: appends its arguments as one line (arguments joined by '|')
 // to the file named by FAKE_NETSH_LOG, prints FAKE_NETSH_STDOUT and FAKE_NETSH_STDERR and
-// ends with the exit code FAKE_NETSH_EXIT (0 when unset).
+// ends with the exit code FAKE_NETSH_EXIT (0 when unset). With FAKE_NETSH_WAIT_FOR, it first
+// waits until that file exists (twenty seconds at most), so a test can look at the program
+// while the tool runs.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
+    if (const char* release = std::getenv("FAKE_NETSH_WAIT_FOR"))
+        for (int i = 0; i < 2000 && ::access(release, F_OK) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (const char* log = std::getenv("FAKE_NETSH_LOG")) {
         if (FILE* file = std::fopen(log, "a")) {
             for (int i = 1; i < argc; ++i)
