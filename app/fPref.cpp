@@ -7,6 +7,8 @@
 #include "uSettings.h"
 #include "uSettingsFile.h"
 
+#include "os/System.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -21,8 +23,8 @@ TPrefFrame::TPrefFrame(QWidget* AParent, const QString& AName) : TFrame(AParent,
     Watermark1 = new TWatermark(this, QStringLiteral("Watermark1"));
     Watermark1->SetAlign(TAlign::alClient);
     lbGeneral = AddCaption(QStringLiteral("lbGeneral"), QStringLiteral("General settings"), 43);
-    chAutoLoad =
-        AddCheckBox(QStringLiteral("chAutoLoad"), QStringLiteral("Start with Windows"), 64, 75);
+    chAutoLoad = AddCheckBox(QStringLiteral("chAutoLoad"),
+                             QString::fromStdString(os::AutostartCaption()), 64, 75);
     chMinimized =
         AddCheckBox(QStringLiteral("chMinimized"), QStringLiteral("Minimize to tray"), 80, 98);
     chMinimized->setEnabled(false);

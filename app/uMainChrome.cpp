@@ -5,6 +5,7 @@
 #include "uBrenvo.Strings.h"
 #include "uLocalizerUtils.h"
 #include "uModalHook.h"
+#include "uQtTranslation.h"
 #include "uSettings.h"
 #include "uSettingsFile.h"
 #include "uShellOpen.h"
@@ -137,6 +138,7 @@ void TMainChrome::SelectLanguage(TLLocaleInfo* ALang) {
     IpSettings()->SetLang(ALang->Path());
     WriteSettingsFile();
     LocalizerInstance()->LoadLocale(ALang->Path(), true);
+    UseQtTranslation(LocalizerInstance()->LocaleShortName());
     LocalizerInstance()->LocalizeStrings(&BrenvoStrings());
     LayoutHeader();
 }

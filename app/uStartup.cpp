@@ -9,6 +9,7 @@
 #include "uBrenvo.Strings.h"
 #include "uLocalizerUtils.h"
 #include "uModuleManager.h"
+#include "uQtTranslation.h"
 #include "uSettings.h"
 #include "uSingleInstance.h"
 #include "uTermination.h"
@@ -29,6 +30,7 @@ void ApplySavedLanguage() {
     try {
         TLocalizer* localizer = LocalizerInstance();
         localizer->LoadLocale(lang, false);
+        UseQtTranslation(localizer->LocaleShortName());
         localizer->LocalizeStrings(&BrenvoStrings());
         localizer->Notify();
     } catch (...) {

@@ -53,4 +53,8 @@ std::string ExecutablePath();
 
 char PathDelimiter(); // '/' on POSIX, '\\' on Windows
 
+// The autostart option's caption in this system's words: "Start when I log in" (Windows:
+// "Start with Windows").
+std::string AutostartCaption();
+
 } // namespace os

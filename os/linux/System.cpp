@@ -148,4 +148,8 @@ char PathDelimiter() {
     return '/';
 }
 
+std::string AutostartCaption() {
+    return "Start when I log in";
+}
+
 } // namespace os

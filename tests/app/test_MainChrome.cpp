@@ -122,6 +122,22 @@ TEST_P(HeaderAfterLanguageChange, KeepsBothLinksRightAligned) {
     EXPECT_EQ(chrome.lbHelp->geometry().right() + 1, chrome.HeaderBar->width() - 10);
 }
 
+// Qt's own buttons follow the chosen language, and English brings them back.
+TEST_F(MainChromeTest, QtsOwnTextsFollowTheChosenLanguage) {
+    const QString cancel = QStringLiteral("Cancel");
+    const auto qtCancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    AddLangFile("de.lng", LangXml("Deutsch", "DE", ""));
+    AddLangFile("en.lng", LangXml("English", "EN", ""));
+    THost& host = ShowHost();
+    ASSERT_EQ(host.Chrome->pmLang->Count(), 2); // sorted by short name: DE, EN
+    host.Chrome->pmLang->Items(0)->trigger();
+    if (qtCancel() == cancel)
+        GTEST_SKIP() << "Qt's German translation is not installed";
+    EXPECT_EQ(qtCancel(), "Abbrechen");
+    host.Chrome->pmLang->Items(1)->trigger();
+    EXPECT_EQ(qtCancel(), cancel);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, HeaderAfterLanguageChange,
                          ::testing::Values(LanguageCase{"EN", "Help", "Language"},
                                            LanguageCase{"DE", "Hilfe", "Sprache"},

@@ -164,7 +164,7 @@ TEST_F(PrefFrameTest, IsBuiltAsDesigned) {
     };
     const Place places[] = {
         {FFrame->lbGeneral, "lbGeneral", "General settings", {64, 43}},
-        {FFrame->chAutoLoad, "chAutoLoad", "Start with Windows", {64, 75}},
+        {FFrame->chAutoLoad, "chAutoLoad", "Start when I log in", {64, 75}},
         {FFrame->chMinimized, "chMinimized", "Minimize to tray", {80, 98}},
         {FFrame->chStayRunning,
          "chStayRunning",

@@ -67,6 +67,11 @@ TEST_F(ShippedLanguagesTest, EveryShippedFileTranslatesTheWholeTemplate) {
         for (auto it = translated.cbegin(); it != translated.cend(); ++it)
             EXPECT_TRUE(english.contains(it.key()))
                 << "no longer in the program: " << it.key().toStdString();
+        // English is offered in the menu so a user can come back to the built-in texts: its
+        // file holds exactly those.
+        if (localizer.LocaleShortName() == QStringLiteral("EN")) {
+            EXPECT_EQ(translated, english) << "English differs from the built-in texts";
+        }
     }
 }
 
