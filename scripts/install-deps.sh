@@ -19,6 +19,8 @@ packages=(
   pkexec polkitd dpkg-dev lintian
   openssl
   locales
+  # Qt's own texts (dialog buttons) in the languages the program offers.
+  qt6-translations-l10n
 )
 
 missing=()
