@@ -21,7 +21,7 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPixelSize(11);
     setFont(tahoma);
-    setFixedSize(392, 354);
+    resize(392, 354);
 
     ilPictures = new TImageList(this, QStringLiteral("ilPictures"), 32, 32);
     ilPictures->AddResource(QStringLiteral("ip-profile-32"));
@@ -90,6 +90,10 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     props->setRowStretch(7, 1);
 
     auto* form = new QVBoxLayout(this);
+    // The design size is the least; longer texts make the dialog larger.
+    form->setSizeConstraint(QLayout::SetMinimumSize);
+    // The design width as a strut: a minimum set on a control would hide what its texts need.
+    form->addItem(new QSpacerItem(392 - 18, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     auto* top = new QGridLayout;
     top->addWidget(iPic, 0, 0, 2, 1);
     top->addWidget(lbName, 0, 1);

@@ -10,12 +10,19 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int DesignWidth = 563;
-constexpr int CommandBarLeft = 470;
+// Wide enough that the toolkit never moves a command button into an overflow menu.
+constexpr int CommandBarWidth = 89;
+
+// Text colours: black names; the address line in a grey that reads at 5:1 or better on every
+// row look (the lightest silver would give 1.8:1 on white).
+const QColor NameColor(Qt::black);
+const QColor ParamsColor(0x59, 0x59, 0x59);
 
 QFont Tahoma(int APixels) {
     QFont font(QStringLiteral("Tahoma"));
@@ -23,8 +30,17 @@ QFont Tahoma(int APixels) {
     return font;
 }
 
-void Place(QWidget* AControl, int ALeft, int ATop, int AWidth, int AHeight) {
-    AControl->setGeometry(ALeft, ATop, AWidth, AHeight);
+void SetTextColor(QWidget* AWidget, const QColor& AColor) {
+    QPalette palette = AWidget->palette();
+    palette.setColor(QPalette::WindowText, AColor);
+    AWidget->setPalette(palette);
+}
+
+// Shows AText in ALabel, cut with "…" to the label's width; true when it had to be cut.
+bool ShowElided(QLabel* ALabel, const QString& AText) {
+    const QString shown = ALabel->fontMetrics().elidedText(AText, Qt::ElideRight, ALabel->width());
+    ALabel->setText(shown);
+    return shown != AText;
 }
 
 } // namespace
@@ -50,20 +66,21 @@ TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(
     layout->addWidget(ipMain);
 
     iIcon = new TOvImage(ipMain, QStringLiteral("iIcon"));
-    Place(iIcon, 10, 4, 32, 32);
+    iIcon->setFixedSize(32, 32);
     iIcon->SetImageIndex(0);
     lbName = new TLabel(ipMain, QStringLiteral("lbName"));
     lbName->setFont(Tahoma(15));
-    Place(lbName, 48, 5, 300, 18);
+    SetTextColor(lbName, NameColor);
     lbParams = new TLabel(ipMain, QStringLiteral("lbParams"));
     lbParams->setFont(Tahoma(11));
-    lbParams->setStyleSheet(QStringLiteral("color: silver"));
-    Place(lbParams, 48, 23, 400, 14);
+    SetTextColor(lbParams, ParamsColor);
+    // The two lines take what the row leaves and show their texts cut to it (ElideTexts).
+    for (TLabel* label : {lbName, lbParams})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lbStatus = new TLabel(ipMain, QStringLiteral("lbStatus"), QStringLiteral("applying..."));
     lbStatus->setFont(Tahoma(12));
     lbStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lbStatus->setStyleSheet(QStringLiteral("color: %1").arg(ColorOf(13329920).name()));
-    Place(lbStatus, 365, 9, 105, 22);
+    SetTextColor(lbStatus, ColorOf(13329920));
     lbStatus->hide();
 
     ActionList = new TActionList(this, QStringLiteral("ActionList"));
@@ -77,8 +94,7 @@ TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(
     CommandBar->setIconSize(QSize(16, 16));
     CommandBar->SetButtonWidth(22);
     CommandBar->SetButtonHeight(22);
-    // Wide enough that the toolkit never moves a button into an overflow menu.
-    Place(CommandBar, CommandBarLeft, 9, DesignWidth - CommandBarLeft - 4, 22);
+    CommandBar->setFixedSize(CommandBarWidth, 22);
     tbSwitch = new TToolButton(CommandBar, QStringLiteral("tbSwitch"), {}, 0);
     tbSwitch->SetAction(aSwitch);
     tbSwitch->SetImageIndex(0);
@@ -95,6 +111,19 @@ TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(
             OnDelete(this);
     };
     CommandBar->hide();
+
+    // Icon, the two lines, then at the right end the status and the command buttons.
+    auto* row = new QHBoxLayout(ipMain);
+    row->setContentsMargins(10, 4, 6, 4);
+    row->setSpacing(6);
+    row->addWidget(iIcon, 0, Qt::AlignVCenter);
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    lines->addWidget(lbName);
+    lines->addWidget(lbParams);
+    row->addLayout(lines, 1);
+    row->addWidget(lbStatus, 0, Qt::AlignVCenter);
+    row->addWidget(CommandBar, 0, Qt::AlignVCenter);
 
     for (QWidget* widget : {static_cast<QWidget*>(ipMain), static_cast<QWidget*>(iIcon),
                             static_cast<QWidget*>(lbName), static_cast<QWidget*>(lbParams)})
@@ -124,15 +153,15 @@ void TIpProfileItem::SetProfile(TIpProfile* AValue) {
     FProfile = AValue;
     if (!FProfile)
         return;
-    lbName->SetCaption(FProfile->Name());
+    FNameText = FProfile->Name();
     if (!FProfile->IsActive()) {
         SetState(FState);
-        lbName->setStyleSheet(QStringLiteral("color: black"));
-        lbParams->setStyleSheet(QStringLiteral("color: silver"));
+        SetTextColor(lbName, NameColor);
+        SetTextColor(lbParams, ParamsColor);
     } else if (FState == iisNormal) {
         ipMain->SetState(ipsCustom);
     }
-    lbParams->SetCaption(ProfileAddressLine(*FProfile));
+    FParamsText = ProfileAddressLine(*FProfile);
     if (!FProfile->Adapter()) {
         // Nothing to switch: say which adapter is missing where "applying..." would show.
         const QString adapter =
@@ -143,6 +172,7 @@ void TIpProfileItem::SetProfile(TIpProfile* AValue) {
         lbStatus->SetCaption(BrenvoStrings().Applying());
         lbStatus->setVisible(FProfile->Applying());
     }
+    ElideTexts();
     CommandBar->update();
     tbDelete->setEnabled(!FProfile->Guid().isEmpty() && FProfile->Adapter());
 }
@@ -177,7 +207,19 @@ bool TIpProfileItem::eventFilter(QObject* AWatched, QEvent* AEvent) {
 
 void TIpProfileItem::resizeEvent(QResizeEvent* AEvent) {
     TFrame::resizeEvent(AEvent);
-    // Status and command bar are anchored to the right edge.
-    lbStatus->move(width() - (DesignWidth - 365), lbStatus->y());
-    CommandBar->move(width() - (DesignWidth - CommandBarLeft), CommandBar->y());
+    ElideTexts();
+}
+
+bool TIpProfileItem::NameElided() const {
+    return lbName->fontMetrics().horizontalAdvance(FNameText) > lbName->width();
+}
+
+void TIpProfileItem::ElideTexts() {
+    // The lines get their width from the row's layout; a long name ends in "…" and is shown
+    // whole in the tooltip.
+    for (QLayout* layout : {this->layout(), ipMain->layout()})
+        layout->activate();
+    const bool cut = ShowElided(lbName, FNameText);
+    ShowElided(lbParams, FParamsText);
+    ipMain->setToolTip(cut ? FNameText : QString());
 }

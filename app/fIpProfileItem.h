@@ -22,6 +22,9 @@ public:
     // it can be deleted. Re-reads the adapter's state.
     void SetProfile(TIpProfile* AValue);
     bool CanSwitch() const { return FCanSwitch; }
+    // Whether the row is too narrow for the whole name (shown cut, whole in a tooltip).
+    bool NameElided() const;
+    const QString& NameText() const { return FNameText; }
     void SetCanSwitch(bool AValue);
 
     TNotifyEvent OnDelete;
@@ -49,10 +52,13 @@ private:
     void aSwitchExecute();
     void ipMainDblClick();
     void BindImages();
+    void ElideTexts();
 
     TItemState FState = iisNormal;
     TIpProfile* FProfile = nullptr; // not owned
     bool FCanSwitch = false;
+    QString FNameText;   // the name shown, whole
+    QString FParamsText; // the address line, whole
 };
 
 // The address line of a row: "Automatic IP (DHCP)" or "address / mask", then the adapter's

@@ -7,6 +7,8 @@
 #include "os/Elevation.h"
 
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -92,6 +94,7 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
         return clProfilesGetEditor(AItem, AState);
     };
     clProfiles->OnGetItemHeight = [](auto, TComplexItem*, TComplexListItemState) { return 40; };
+    clProfiles->installEventFilter(this); // the whole name of a row that shows it cut
     layout->addWidget(clProfiles, 1);
 
     static constexpr TItemState States[] = {iisNormal, iisHot, iisSelected};
@@ -202,6 +205,23 @@ QWidget* TIpProfilesFrame::clProfilesGetEditor(TComplexItem* AItem, TComplexList
     // A profile whose adapter has gone has nothing to switch; its row says so.
     item->SetCanSwitch(FIsAdmin && profile && profile->Adapter());
     return item;
+}
+
+bool TIpProfilesFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
+    if (AWatched != clProfiles || AEvent->type() != QEvent::ToolTip)
+        return TBaseFrame::eventFilter(AWatched, AEvent);
+    HandleExceptions([&] {
+        const auto* help = static_cast<QHelpEvent*>(AEvent);
+        TComplexItem* item = clProfiles->ItemAt(help->pos());
+        const auto* profile = item ? static_cast<TIpProfile*>(item->Data()) : nullptr;
+        // Rows are drawn from the row frames at the row's size: the normal one tells the width.
+        const TLabel* name = FItems[isNormal]->lbName;
+        if (profile && name->fontMetrics().horizontalAdvance(profile->Name()) > name->width())
+            QToolTip::showText(help->globalPos(), profile->Name(), clProfiles);
+        else
+            QToolTip::hideText();
+    });
+    return true;
 }
 
 void TIpProfilesFrame::DeleteRow() {

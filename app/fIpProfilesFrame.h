@@ -71,6 +71,7 @@ public:
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     QWidget* clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState);

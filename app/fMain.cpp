@@ -9,6 +9,8 @@
 #include "uProfileSwitch.h"
 #include "uSettings.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -17,6 +19,11 @@ TMain* gMain = nullptr;
 
 constexpr int TrayRetryInterval = 500; // milliseconds
 constexpr int TrayRetryAttempts = 20;  // ten seconds in all
+
+int MaxMenuTextWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().width() / 2 : 600;
+}
 
 } // namespace
 
@@ -36,7 +43,6 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
     SetCaption(QStringLiteral("Ovalith Zentrio"));
     setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
     resize(584, 423);
-    setMinimumSize(580, 370);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -48,8 +54,11 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    // At least the design's 580 x 370, more when the texts need it (a long translation).
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     TabControl = new TOvTabControl(this, QStringLiteral("TabControl"));
     TabControl->setFixedHeight(35);
+
     tabProfiles = new TOvTab(TabControl, QStringLiteral("tabProfiles"));
     tabProfiles->SetCaption(QStringLiteral("Profiles"));
     tabProfiles->SetWidth(84);
@@ -62,7 +71,10 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
     paMain = new TPanel(this, QStringLiteral("paMain"));
     new QVBoxLayout(paMain);
     paMain->layout()->setContentsMargins(0, 0, 0, 0);
+    paMain->setMinimumHeight(370 - 20 - 35 - 20); // below the header and the tabs, above the footer
     layout->addWidget(paMain, 1);
+    // The design width as a strut: a minimum set on a control would hide what it needs.
+    layout->addItem(new QSpacerItem(580, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
 
     ActionList = new TActionList(this, QStringLiteral("ActionList"));
     acToggleVisibility = ActionList->Add(QStringLiteral("acToggleVisibility"));
@@ -198,12 +210,19 @@ void TMain::pmTrayMenuPopup() {
         return;
     for (int i = 0; i < profiles->Count(); ++i) {
         // A name is shown as it is: "&" would otherwise mark a shortcut letter.
-        QString caption = profiles->Items(i)->Name();
+        // A long name is cut to half the screen's width, so the menu stays on the screen.
+        const QString name = profiles->Items(i)->Name();
+        QString caption =
+            pmTrayMenu->fontMetrics().elidedText(name, Qt::ElideRight, MaxMenuTextWidth());
         auto* item = new TMenuItem(miSwitch, {}, caption.replace(u'&', QStringLiteral("&&")));
+        if (caption != name)
+            item->setToolTip(name);
         item->setEnabled(admin && profiles->Items(i)->Adapter() && !SwitchRunning());
         item->OnClick = [this](TObject* ASender) { SwitchItemClick(ASender); };
         miSwitch->Add(item);
     }
+    if (QMenu* submenu = miSwitch->menu())
+        submenu->setToolTipsVisible(true);
 }
 
 void TMain::SwitchItemClick(TObject* ASender) {

@@ -10,6 +10,9 @@
 #include "os/System.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <iterator>
 
 namespace {
 
@@ -35,6 +38,31 @@ TPrefFrame::TPrefFrame(QWidget* AParent, const QString& AName) : TFrame(AParent,
         AddCaption(QStringLiteral("lbUpdateSettings"), QStringLiteral("Update settings"), 178);
     chCheckUpdates = AddCheckBox(QStringLiteral("chCheckUpdates"),
                                  QStringLiteral("Check for updates at startup"), 64, 210);
+    // Laid out on the design's rows (their tops are the design positions), so a longer
+    // translation widens the page instead of being cut.
+    auto* frame = new QVBoxLayout(this); // the page's least size is what its texts need
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(Watermark1);
+    auto* grid = new QGridLayout(Watermark1);
+    grid->setContentsMargins(64, 43, 16, 16);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(0);
+    grid->setColumnMinimumWidth(0, 80 - 64); // the indent of "Minimize to tray"
+    const struct {
+        QWidget* Widget;
+        int Top; // design position of the row
+        bool Indented;
+    } rows[] = {{lbGeneral, 43, false},         {chAutoLoad, 75, false},
+                {chMinimized, 98, true},        {chStayRunning, 121, false},
+                {lbUpdateSettings, 178, false}, {chCheckUpdates, 210, false}};
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+        const int next = i + 1 < int(std::size(rows)) ? rows[i + 1].Top : rows[i].Top + 23;
+        grid->setRowMinimumHeight(i, next - rows[i].Top);
+        grid->addWidget(rows[i].Widget, i, rows[i].Indented ? 1 : 0, 1, rows[i].Indented ? 1 : 2,
+                        Qt::AlignLeft | Qt::AlignTop);
+    }
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(int(std::size(rows)), 1);
     Localizer = new TLocalizerNotifier(this);
     Loaded();
 }

@@ -127,17 +127,31 @@ void THtmlRenderer::Reparse(const QRect& TextRect) {
 }
 
 void THtmlRenderer::PaintTo(QPainter& Canvas, const QRect& TextRect) const {
+    PaintTo(Canvas, TextRect, TextRect);
+}
+
+int THtmlRenderer::PaintTo(QPainter& Canvas, const QRect& TextRect, const QRect& AClip) const {
+    // Chunks lie in layout order, their tops never going up: the first that reaches into the
+    // clip is found by halving, and the walk stops below it.
+    const auto first = std::partition_point(FChunks.begin(), FChunks.end(), [&](const auto& c) {
+        return c.FPosY + c.FHeight <= AClip.top();
+    });
     Canvas.save();
     Canvas.setBrush(Qt::NoBrush);
-    for (const auto& chunk : FChunks) {
-        Canvas.setFont(chunk.FFont.ToFont());
-        Canvas.setPen(ColorOf(chunk.FFont.FColor));
-        const QRect area(QPoint(chunk.FPosX, chunk.FPosY), TextRect.bottomRight());
+    int drawn = 0;
+    for (auto chunk = first; chunk != FChunks.end() && chunk->FPosY <= AClip.bottom(); ++chunk) {
+        if (chunk->FPosX > AClip.right() || chunk->FPosX + chunk->FWidth < AClip.left())
+            continue;
+        Canvas.setFont(chunk->FFont.ToFont());
+        Canvas.setPen(ColorOf(chunk->FFont.FColor));
+        const QRect area(QPoint(chunk->FPosX, chunk->FPosY), TextRect.bottomRight());
         Canvas.drawText(area,
                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                        chunk.FText);
+                        chunk->FText);
+        ++drawn;
     }
     Canvas.restore();
+    return drawn;
 }
 
 void THtmlRenderer::TrackMouse(int X, int Y) {

@@ -35,6 +35,9 @@ public:
 
     void Reparse(const QRect& TextRect);
     void PaintTo(QPainter& Canvas, const QRect& TextRect) const;
+    // Paints only the chunks that meet AClip (a paint asks for its damaged area, and a caption
+    // of megabytes must not cost seconds per paint). Returns how many were drawn.
+    int PaintTo(QPainter& Canvas, const QRect& TextRect, const QRect& AClip) const;
     void TrackMouse(int X, int Y);
 
     // WordBreak and AutoWidth exclude each other: switching one on switches the other off.

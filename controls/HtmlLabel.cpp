@@ -83,13 +83,13 @@ void THtmlLabel::FitSize() {
     FFitting = false;
 }
 
-void THtmlLabel::Paint(QPainter& ACanvas, const QRect&) {
+void THtmlLabel::Paint(QPainter& ACanvas, const QRect& AClipRect) {
     FitSize();
     if (!AutoWidth() && WordBreak() && width() != FWidth)
         Relayout();
     if (!FTransparent)
         ACanvas.fillRect(rect(), Color());
-    FRenderer->PaintTo(ACanvas, ClientRect());
+    FRenderer->PaintTo(ACanvas, ClientRect(), AClipRect);
 }
 
 void THtmlLabel::changeEvent(QEvent* AEvent) {

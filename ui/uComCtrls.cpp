@@ -56,7 +56,14 @@ void TToolBar::ApplyLook(TToolButton* AButton) const {
         return;
     AButton->setToolButtonStyle(FShowCaptions ? Qt::ToolButtonTextBesideIcon
                                               : Qt::ToolButtonIconOnly);
-    AButton->setFixedSize(FButtonWidth, FButtonHeight);
+    if (FShowCaptions) {
+        // The design width is the least: a longer (translated) caption widens the button.
+        AButton->setFixedHeight(FButtonHeight);
+        AButton->setMinimumWidth(FButtonWidth);
+        AButton->setMaximumWidth(QWIDGETSIZE_MAX);
+    } else {
+        AButton->setFixedSize(FButtonWidth, FButtonHeight);
+    }
 }
 
 TToolButton::TToolButton(TToolBar* AToolBar, const QString& AName, const QString& ACaption,
@@ -66,8 +73,7 @@ TToolButton::TToolButton(TToolBar* AToolBar, const QString& AName, const QString
     setObjectName(AName);
     setText(ACaption);
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this,
-            [this] { HandleExceptions([this] { Clicked(); }); });
+    connect(this, &QToolButton::clicked, this, [this] { HandleExceptions([this] { Clicked(); }); });
     if (AToolBar)
         AToolBar->AddButton(this);
     UpdateImage();

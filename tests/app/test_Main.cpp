@@ -1,11 +1,16 @@
 // The main window: the tray menu and its "Switch" submenu, the Show/Hide caption, closing with
 // and without StayRunning, the "minimized" switch, and the pages.
 #include "AppTestKit.h"
+#include "QtPrinters.h"
 
 #include "uBrenvo.Strings.h"
 #include "uMessageBox.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDomDocument>
+#include <QLabel>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -159,6 +164,80 @@ TEST_F(Main_, ActivatingTheShownPageDoesNotHideAndShowItAgain) {
     EXPECT_EQ(hides, 0);
     EXPECT_TRUE(Page().isVisible());
     Page().removeEventFilter(&counter);
+}
+
+// A language whose texts are twice as long as English: every text shows whole, because the
+// windows are laid out, not placed.
+void DoubleEveryText(QDomElement AElement) {
+    for (QDomElement child = AElement.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        if (!child.firstChildElement().isNull()) {
+            DoubleEveryText(child);
+            continue;
+        }
+        const QString text = child.text();
+        const QString name = child.tagName();
+        if (text.contains(u'<') || name.startsWith("Locale") || name == "Version" || text == "-")
+            continue; // markup, the language's own names
+        while (child.hasChildNodes())
+            child.removeChild(child.firstChild());
+        child.appendChild(child.ownerDocument().createTextNode(text + " " + text));
+    }
+}
+
+// The texts that AWindow's widgets cannot show whole at their present size.
+QStringList CutTexts(QWidget& AWindow) {
+    QStringList cut;
+    for (QWidget* widget : AWindow.findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(&AWindow) ||
+            widget->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored)
+            continue; // hidden, or cut on purpose with an ellipsis
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        if (!text.isEmpty() && widget->width() < widget->sizeHint().width())
+            cut << text;
+    }
+    return cut;
+}
+
+TEST_F(Main_, TextsTwiceAsLongShowWhole) {
+    QTemporaryDir folder;
+    const QString english = folder.filePath("english.lng");
+    TIpProfileEditor editor;
+    LocalizerInstance()->SaveForm(FMain.get(), english);
+    LocalizerInstance()->SaveForm(&editor, english);
+    QFile in(english);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(&in));
+    DoubleEveryText(document.documentElement());
+    const QString longer = folder.filePath("long.lng");
+    QFile out(longer);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    QByteArray data = document.toByteArray(); // UTF-8 text, whatever the template declared
+    data.replace("encoding=\"UNICODE\"", "encoding=\"UTF-8\"");
+    out.write(data);
+    out.close();
+    LocalizerInstance()->LoadLocale(longer, true);
+    ASSERT_EQ(FMain->tabPrefs->Caption(), "Preferences Preferences");
+
+    for (bool prefs : {false, true}) {
+        SCOPED_TRACE(prefs ? "Preferences" : "Profiles");
+        FMain->show();
+        FMain->TabControl->OnTabActivate(prefs ? FMain->tabPrefs : FMain->tabProfiles);
+        QCoreApplication::processEvents();
+        FMain->resize(FMain->minimumSize()); // as small as it lets itself be made
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutTexts(*FMain), QStringList());
+    }
+    editor.show();
+    QCoreApplication::processEvents();
+    editor.resize(editor.minimumSize());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CutTexts(editor), QStringList());
 }
 
 } // namespace

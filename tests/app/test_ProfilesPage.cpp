@@ -12,6 +12,8 @@
 #include <QSet>
 
 #include <QTest>
+#include <cmath>
+#include "uItemPanel.h"
 #include <QTimer>
 
 namespace {
@@ -112,6 +114,61 @@ TEST_F(Page_, RowsShowTheAddressLineAndOfferDeleteOnlyForAGuidAndAnAdapter) {
     EXPECT_FALSE(row->tbDelete->isEnabled());
     Model().Items(1)->SetGuid({});
     EXPECT_FALSE(SelectRow(1)->tbDelete->isEnabled());
+}
+
+// The address line reads at a contrast of 4.5:1 or more on every row look.
+double Luminance(const QColor& AColor) {
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(AColor.redF()) + 0.7152 * channel(AColor.greenF()) +
+           0.0722 * channel(AColor.blueF());
+}
+
+TEST_F(Page_, TheAddressLineIsReadableOnEveryRowLook) {
+    TIpProfileItem* row = Page().Item(isNormal);
+    row->SetProfile(Model().Items(0));
+    row->resize(563, 40);
+    const QColor text = row->lbParams->palette().color(QPalette::WindowText);
+    for (TItemPanelState look : {ipsNormal, ipsHot, ipsSelected, ipsCustom}) {
+        SCOPED_TRACE(int(look));
+        row->ipMain->SetState(look);
+        // The background behind the line: the line drawn in no colour, the layout unchanged.
+        const QPalette shown = row->lbParams->palette();
+        QPalette invisible = shown;
+        invisible.setColor(QPalette::WindowText, Qt::transparent);
+        row->lbParams->setPalette(invisible);
+        const QImage background = row->ipMain->grab().toImage();
+        row->lbParams->setPalette(shown);
+        const QRect area = row->lbParams->geometry();
+        ASSERT_FALSE(area.isEmpty());
+        double worst = 21;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const double a = Luminance(background.pixelColor(x, y));
+                const double b = Luminance(text);
+                worst = std::min(worst, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        EXPECT_GE(worst, 4.5);
+    }
+}
+
+TEST_F(Page_, ALongNameIsCutWithAnEllipsisAndShownWholeInTheTooltip) {
+    const QString name = QStringLiteral("A profile name far too long for any row ").repeated(4);
+    Model().Items(0)->SetName(name);
+    TIpProfileItem* row = SelectRow(0);
+    row->resize(563, 40);
+    EXPECT_TRUE(row->NameElided());
+    EXPECT_TRUE(row->lbName->text().endsWith(QChar(0x2026))) << row->lbName->text().toStdString();
+    EXPECT_LE(row->lbName->fontMetrics().horizontalAdvance(row->lbName->text()),
+              row->lbName->width());
+    EXPECT_EQ(row->ipMain->toolTip(), name);
+    EXPECT_EQ(row->NameText(), name);
+    // A short name is shown whole, without a tooltip.
+    TIpProfileItem* other = SelectRow(1);
+    other->resize(563, 40);
+    EXPECT_EQ(other->lbName->text(), "Home");
+    EXPECT_TRUE(other->ipMain->toolTip().isEmpty());
 }
 
 // A profile whose adapter has gone cannot be switched, from the row or the tray, and its row

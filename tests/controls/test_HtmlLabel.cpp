@@ -3,6 +3,7 @@
 #include "HtmlLabel.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <set>
 
@@ -213,6 +214,26 @@ TEST_F(HtmlLabelTest, AFontChangeLaysTheCaptionOutAgain) {
     bigger.setPointSize(bigger.pointSize() * 3);
     label_->setFont(bigger);
     EXPECT_GT(Chunks().front().FHeight, before);
+}
+
+// A paint draws what its clip rectangle shows, not every chunk of the caption.
+TEST_F(HtmlLabelTest, APaintDrawsOnlyTheChunksInsideItsClip) {
+    label_->SetAutoHeight(true);
+    label_->SetCaption(QStringLiteral("line of text<br>").repeated(2000) + "last");
+    ASSERT_GT(Chunks().size(), 5000u);
+    const THtmlRenderChunk& middle = Chunks()[Chunks().size() / 2];
+    QImage image(label_->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const QRect clip(0, middle.FPosY, label_->width(), middle.FHeight);
+    const int drawn = label_->Renderer().PaintTo(painter, label_->rect(), clip);
+    int inClip = 0;
+    for (const auto& chunk : Chunks())
+        inClip += QRect(chunk.FPosX, chunk.FPosY, chunk.FWidth, chunk.FHeight).intersects(clip);
+    EXPECT_GT(drawn, 0);
+    EXPECT_LE(drawn, inClip + 10) << "chunks outside the clip were drawn";
+    // Nothing is lost: the whole label still paints every chunk.
+    const QRect all(0, 0, label_->width(), label_->Renderer().ParsedHeight());
+    EXPECT_EQ(label_->Renderer().PaintTo(painter, all, all), int(Chunks().size()));
 }
 
 TEST_F(HtmlLabelTest, HugeOrDeepCaptionsLayOutAndPaint) {
