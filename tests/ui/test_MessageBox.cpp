@@ -2,7 +2,12 @@
 #include "QtPrinters.h"
 #include "TestApp.h"
 #include "uExceptions.h"
+#include "uComCtrls.h"
+#include "uCustomControl.h"
+#include "uExtCtrls.h"
+#include "uMenus.h"
 #include "uMessageBox.h"
+#include "uStdCtrls.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -111,6 +116,98 @@ TEST_F(MessageBoxTest, HandleExceptionsShowsWhatEscapesAndLetsTheCallerGoOn) {
     EXPECT_EQ(recorder.Requests().front().Text, "bad argument");
     HandleExceptions([] {});
     EXPECT_EQ(recorder.Requests().size(), 1) << "nothing to show";
+}
+
+// No exception leaves a component's handler: each is shown where it happened and the caller,
+// Qt's code among them, goes on.
+TEST_F(MessageBoxTest, NoExceptionLeavesAComponentsHandler) {
+    QWidget form;
+    struct Case {
+        const char* Component;
+        std::function<void(TNotifyEvent)> Trigger;
+    };
+    const Case cases[] = {
+        {"button",
+         [&](TNotifyEvent AThrow) {
+             TButton button(&form, "buOk", "OK");
+             button.OnClick = AThrow;
+             button.click();
+         }},
+        {"check box",
+         [&](TNotifyEvent AThrow) {
+             TCheckBox box(&form, "chBox", "Box");
+             box.OnClick = AThrow;
+             box.click();
+         }},
+        {"edit",
+         [&](TNotifyEvent AThrow) {
+             TEdit edit(&form, "edName");
+             edit.OnChange = AThrow;
+             edit.setText("x");
+         }},
+        {"menu item",
+         [&](TNotifyEvent AThrow) {
+             TMenuItem item(&form, "miItem", "Item");
+             item.OnClick = AThrow;
+             item.trigger();
+         }},
+        {"tool button",
+         [&](TNotifyEvent AThrow) {
+             TToolBar bar(&form, "tbBar");
+             TToolButton button(&bar, "tbButton", "Button");
+             button.OnClick = AThrow;
+             button.click();
+         }},
+        {"timer",
+         [&](TNotifyEvent AThrow) {
+             TTimer timer(&form, "tmTimer", 1);
+             bool fired = false;
+             timer.SetOnTimer([&](TObject* ASender) {
+                 timer.SetEnabled(false);
+                 fired = true;
+                 AThrow(ASender);
+             });
+             timer.SetEnabled(true);
+             EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 5000));
+         }},
+        {"control entered",
+         [&](TNotifyEvent AThrow) {
+             TCustomControl control(&form, "ctl");
+             control.OnMouseEnter = AThrow;
+             QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+             QCoreApplication::sendEvent(&control, &enter);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Component);
+        TMessageBoxRecorder recorder;
+        EXPECT_NO_THROW(c.Trigger([](TObject*) { throw Exception("handler failed"); }));
+        ASSERT_EQ(recorder.Requests().size(), 1);
+        EXPECT_EQ(recorder.Requests().front().Type, TMsgDlgType::Error);
+        EXPECT_EQ(recorder.Requests().front().Text, "handler failed");
+    }
+}
+
+// A paint opens no box while it paints: its message follows once, however often it fails.
+TEST_F(MessageBoxTest, AFailingPaintIsShownOnceAfterThePaint) {
+    struct TFailingControl : TCustomControl {
+        using TCustomControl::TCustomControl;
+        int Paints = 0;
+        void Paint(QPainter&, const QRect&) override {
+            ++Paints;
+            throw Exception("cannot paint");
+        }
+    } control(nullptr, "ctl");
+    control.resize(20, 20);
+    TMessageBoxRecorder recorder;
+    control.grab();
+    control.grab();
+    EXPECT_EQ(control.Paints, 2);
+    EXPECT_TRUE(recorder.Requests().isEmpty()) << "a box opened inside a paint";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.Requests().isEmpty(); }, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(recorder.Requests().size(), 1);
+    EXPECT_EQ(recorder.Requests().front().Text, "cannot paint");
 }
 
 } // namespace
