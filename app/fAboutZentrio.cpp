@@ -17,7 +17,6 @@ TAboutZentrio::TAboutZentrio(QWidget* AParent) : TAboutForm(AParent, "AboutZentr
     gAboutZentrio = this;
     constexpr int Margin = 5;
     lbProductName->SetCaption("Ovalith Zentrio");
-    lbProductName->setFixedWidth(301);
     QPalette palette = lbProductName->palette();
     palette.setColor(QPalette::WindowText, QColor(255, 57, 0)); // the colour value 14847
     lbProductName->setPalette(palette);
@@ -25,10 +24,13 @@ TAboutZentrio::TAboutZentrio(QWidget* AParent) : TAboutForm(AParent, "AboutZentr
     imgProduct->setAlignment(Qt::AlignCenter);
     layout()->setContentsMargins(Margin, Margin, Margin, Margin);
     layout()->setSpacing(Margin);
-    pnlTop->layout()->setContentsMargins(Margin, Margin, Margin, Margin);
-    lbProductName->move(lbProductName->pos() + QPoint(Margin, Margin));
-    lbVersion->move(lbVersion->pos() + QPoint(Margin, Margin));
-    buOk->move(buOk->pos() - QPoint(Margin, Margin));
+    // The design width is the client area's, margins included.
+    for (int i = 0; i < layout()->count(); ++i)
+        if (QSpacerItem* strut = layout()->itemAt(i)->spacerItem())
+            strut->changeSize(strut->sizeHint().width() - 2 * Margin, 0, QSizePolicy::Fixed,
+                              QSizePolicy::Fixed);
+    pnlTop->layout()->setContentsMargins(pnlTop->layout()->contentsMargins() +
+                                         QMargins(Margin, Margin, Margin, Margin));
 }
 
 TAboutZentrio::~TAboutZentrio() {

@@ -78,8 +78,9 @@ TEST_F(AboutTest, ZentriosDialogShowsItsNameColourAndPicture) {
     EXPECT_EQ(about.Caption(), "About");
     EXPECT_EQ(about.lbProductName->Caption(), "Ovalith Zentrio");
     EXPECT_EQ(about.lbProductName->palette().color(QPalette::WindowText), QColor(255, 57, 0));
-    EXPECT_EQ(about.lbProductName->width(), 301);
-    EXPECT_LE(about.lbProductName->fontMetrics().horizontalAdvance("Ovalith Zentrio"), 301);
+    // The name shows whole: the label is laid out, at least as wide as its text.
+    EXPECT_GE(about.lbProductName->width(),
+              about.lbProductName->fontMetrics().horizontalAdvance("Ovalith Zentrio"));
     ASSERT_FALSE(about.imgProduct->pixmap().isNull());
     EXPECT_EQ(about.size(), QSize(450, 245));
     EXPECT_TRUE(

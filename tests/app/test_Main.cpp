@@ -2,6 +2,7 @@
 // and without StayRunning, the "minimized" switch, and the pages.
 #include "AppTestKit.h"
 #include "QtPrinters.h"
+#include "fAboutZentrio.h"
 
 #include "uBrenvo.Strings.h"
 #include "uMessageBox.h"
@@ -207,8 +208,10 @@ TEST_F(Main_, TextsTwiceAsLongShowWhole) {
     QTemporaryDir folder;
     const QString english = folder.filePath("english.lng");
     TIpProfileEditor editor;
+    TAboutZentrio about;
     LocalizerInstance()->SaveForm(FMain.get(), english);
     LocalizerInstance()->SaveForm(&editor, english);
+    LocalizerInstance()->SaveForm(&about, english);
     QFile in(english);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     QDomDocument document;
@@ -233,11 +236,14 @@ TEST_F(Main_, TextsTwiceAsLongShowWhole) {
         QCoreApplication::processEvents();
         EXPECT_EQ(CutTexts(*FMain), QStringList());
     }
-    editor.show();
-    QCoreApplication::processEvents();
-    editor.resize(editor.minimumSize());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(CutTexts(editor), QStringList());
+    for (TForm* dialog : {static_cast<TForm*>(&editor), static_cast<TForm*>(&about)}) {
+        SCOPED_TRACE(dialog->Name().toStdString());
+        dialog->show();
+        QCoreApplication::processEvents();
+        dialog->resize(dialog->minimumSize());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(CutTexts(*dialog), QStringList());
+    }
 }
 
 } // namespace
