@@ -67,6 +67,7 @@ TAboutForm::TAboutForm(QWidget* AParent, const QString& AName) : TForm(AParent, 
     lbAgreement->SetAutoHeight(true);
     lbAgreement->SetCaption("<a href=\"link\"><font face=\"Tahoma\" color=\"$fa6c00\">License "
                             "agreement</font></a>");
+    lbAgreement->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     lbAgreement->OnLinkClick = [this](auto, const QString&) { lbAgreementLinkClick(); };
     buOk = new TButton(pnlBottom, "buOk", "OK");
     buOk->SetModalResult(QDialog::Accepted);

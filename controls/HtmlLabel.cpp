@@ -68,7 +68,13 @@ void THtmlLabel::Relayout() {
     FRenderer->Reparse(ClientRect());
     FWidth = width();
     FitSize();
+    updateGeometry(); // a layout holding the label asks its size again
     update();
+}
+
+QSize THtmlLabel::sizeHint() const {
+    return QSize(AutoWidth() ? FRenderer->ParsedWidth() : width(),
+                 AutoHeight() ? FRenderer->ParsedHeight() : height());
 }
 
 void THtmlLabel::FitSize() {

@@ -43,6 +43,10 @@ public:
     bool LinkUnderline() const { return FParser->LinkUnderline(); }
     void SetLinkUnderline(bool AValue);
 
+    // In a Qt layout, a label sized to its text asks for the laid-out text's size.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
     const THtmlParser& Parser() const { return *FParser; }
     const THtmlRenderer& Renderer() const { return *FRenderer; }
 

@@ -83,6 +83,11 @@ TEST_F(AboutTest, ZentriosDialogShowsItsNameColourAndPicture) {
               about.lbProductName->fontMetrics().horizontalAdvance("Ovalith Zentrio"));
     ASSERT_FALSE(about.imgProduct->pixmap().isNull());
     EXPECT_EQ(about.size(), QSize(450, 245));
+    // The licence link is laid out at its text's size, below the notice.
+    QCoreApplication::processEvents();
+    EXPECT_GE(about.lbAgreement->width(), about.lbAgreement->Renderer().ParsedWidth());
+    EXPECT_GT(about.lbAgreement->height(), 2);
+    EXPECT_GT(about.lbAgreement->y(), about.lbNotice->y());
     EXPECT_TRUE(
         about.rect().contains(QRect(about.buOk->mapTo(&about, QPoint()), about.buOk->size())));
     EXPECT_EQ(about.strVersion(), "Version");
