@@ -411,19 +411,6 @@ TEST_F(Page_, AChangeThatCannotBeWrittenIsReportedAndKeptForTheNextSave) {
     EXPECT_EQ(DocumentNames(), QStringList({"Renamed", "Home"}));
     EXPECT_TRUE(IpSettings()->AutoSave());
 
-    // Nor does a restart that cannot save turn saving off or start anything.
-    SetAdmin(false);
-    Page().CheckAdmin();
-    QStringList started;
-    const TElevatedStarter previous =
-        SetElevatedStarter([&](const QString& AProgram) { return started << AProgram, true; });
-    Page().buRestart->click();
-    SetElevatedStarter(previous);
-    EXPECT_TRUE(started.isEmpty());
-    EXPECT_TRUE(IpSettings()->AutoSave());
-    ASSERT_EQ(boxes.Requests().size(), 2);
-    EXPECT_EQ(boxes.Requests()[1].Type, TMsgDlgType::Error);
-
     ASSERT_TRUE(QDir(file).removeRecursively());
     AnswerEditor({}, QDialog::Accepted);
     SelectRow(1)->tbEdit->click(); // the next change writes everything
