@@ -3,6 +3,7 @@
 #include "iIpApp.Impl.h"
 #include "uApplication.h"
 #include "uIpProfiles.Impl.h"
+#include "uProfileSwitch.h"
 #include "uSettings.h"
 #include "uStartup.h"
 
@@ -30,6 +31,8 @@ void TIpProfilesC::SetViewLink(IIpProfilesVLink AValue) {
 }
 
 void TIpProfilesC::AddProfile() {
+    if (SwitchRunning())
+        return; // the list stays as it is until the switch has ended
     const IIpProfileEditorOwner owner = IpApp()->RunProfileEditor();
     IIpProfileEditorV* editor = owner->View();
     editor->SetAdapters(FAdapters);
@@ -45,6 +48,8 @@ void TIpProfilesC::AddProfile() {
 }
 
 void TIpProfilesC::EditProfile() {
+    if (SwitchRunning())
+        return;
     IIpProfilesV* view = View();
     TIpProfile* profile = view ? view->CurrentProfile() : nullptr;
     if (!profile)
@@ -61,6 +66,8 @@ void TIpProfilesC::EditProfile() {
 }
 
 void TIpProfilesC::DeleteProfile() {
+    if (SwitchRunning())
+        return; // never the profile being switched
     IIpProfilesV* view = View();
     TIpProfile* profile = view ? view->CurrentProfile() : nullptr;
     if (!profile)

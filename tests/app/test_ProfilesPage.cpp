@@ -251,6 +251,9 @@ TEST_F(Page_, TheWindowKeepsPaintingApplyingWhileTheToolRuns) {
         EXPECT_EQ(row->lbStatus->Caption(), BrenvoStrings().Applying());
         EXPECT_GT(counter.Paints, 0) << "\"applying...\" was never painted";
         EXPECT_FALSE(SwitchProfile(*Model().Items(1))) << "a second switch ran meanwhile";
+        // Nor does anything change the list meanwhile (a modal window's own event loop could).
+        FOwner->Controller()->DeleteProfile();
+        EXPECT_EQ(Model().Count(), 2);
         QFile(release).open(QIODevice::WriteOnly);
     });
     EXPECT_TRUE(SwitchProfile(*Model().Items(0)));
