@@ -35,15 +35,20 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
+// Makes the folder and its missing parents, each 0755 whatever the umask: the live view reads
+// the folder without privileges.
 int MakeFolders(const std::string& folder) {
-    std::string path;
     std::size_t start = 0;
     while (start <= folder.size()) {
         const std::size_t slash = folder.find('/', start);
-        const std::size_t end = slash == std::string::npos ? folder.size() : slash;
-        path = folder.substr(0, end);
-        if (!path.empty() && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-            return errno;
+        const std::string path =
+            folder.substr(0, slash == std::string::npos ? folder.size() : slash);
+        if (!path.empty()) {
+            if (::mkdir(path.c_str(), 0755) == 0)
+                ::chmod(path.c_str(), 0755);
+            else if (errno != EEXIST)
+                return errno;
+        }
         if (slash == std::string::npos)
             break;
         start = slash + 1;
@@ -51,16 +56,93 @@ int MakeFolders(const std::string& folder) {
     return 0;
 }
 
+// The whole content of an open file; 0 or the system's error.
+int ReadAll(int fd, std::string& text) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        text.append(buffer, std::size_t(got));
+    }
+}
+
+int WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return put < 0 ? errno : EIO;
+        done += std::size_t(put);
+    }
+    return 0;
+}
+
+// A new file in the folder, 0644 whatever the umask; what is at the name (a file left by a
+// killed writer, or a link someone planted) is removed, never followed.
+int CreateFresh(int folder, const std::string& name) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::openat(folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::fchmod(fd, 0644);
+            return fd;
+        }
+        if (errno != EEXIST || ::unlinkat(folder, name.c_str(), 0) != 0)
+            break;
+    }
+    return -errno;
+}
+
 } // namespace
 
-bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
-                    NetshState& state) {
+int OpenNetshStateFolder(const std::string& folder, bool create) {
+    if (create)
+        if (const int error = MakeFolders(folder))
+            return -error;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_uid != ::geteuid() ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        ::close(fd);
+        return -EPERM;
+    }
+    return fd;
+}
+
+std::string FormatNetshState(const NetshState& state) {
+    std::ostringstream out;
+    out << "dhcp=" << (state.dhcp ? 1 : 0) << "\n";
+    out << "lease=" << (state.leaseBound ? 1 : 0) << "\n";
+    out << "pid=" << state.dhcpClientPid << "\n";
+    out << "starter=" << state.dhcpStarter << "\n";
+    out << "dns=" << state.staticDns << "\n";
+    out << "dhcp_dns=";
+    for (std::size_t i = 0; i < state.dhcpDns.size(); ++i)
+        out << (i ? " " : "") << state.dhcpDns[i];
+    out << "\n";
+    for (const std::string& line : state.resolvLines)
+        out << "resolv=" << line << "\n";
+    if (!state.leaseError.empty())
+        out << "lease_error=" << state.leaseError.substr(0, state.leaseError.find('\n')) << "\n";
+    if (!state.switchId.empty())
+        out << "switch=" << state.switchId << "\n";
+    if (state.nmManaged >= 0)
+        out << "nm=" << state.nmManaged << "\n";
+    return out.str();
+}
+
+void ParseNetshState(const std::string& text, NetshState& state) {
     state = NetshState{};
-    if (!SafeFileName(interfaceName))
-        return false;
-    std::ifstream in(folder + "/" + interfaceName);
-    if (!in)
-        return false;
+    std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos)
@@ -83,7 +165,28 @@ bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
             state.resolvLines.push_back(value);
         else if (key == "lease_error")
             state.leaseError = value;
+        else if (key == "switch")
+            state.switchId = value;
+        else if (key == "nm")
+            state.nmManaged = value == "1" ? 1 : value == "0" ? 0 : -1;
     }
+}
+
+bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
+                    NetshState& state) {
+    state = NetshState{};
+    if (!SafeFileName(interfaceName))
+        return false;
+    const int fd =
+        ::open((folder + "/" + interfaceName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string text;
+    const int error = ReadAll(fd, text);
+    ::close(fd);
+    if (error)
+        return false;
+    ParseNetshState(text, state);
     return true;
 }
 
@@ -91,45 +194,20 @@ int WriteNetshState(const std::string& folder, const std::string& interfaceName,
                     const NetshState& state) {
     if (!SafeFileName(interfaceName))
         return EINVAL;
-    if (const int error = MakeFolders(folder))
-        return error;
-    std::ostringstream out;
-    out << "dhcp=" << (state.dhcp ? 1 : 0) << "\n";
-    out << "lease=" << (state.leaseBound ? 1 : 0) << "\n";
-    out << "pid=" << state.dhcpClientPid << "\n";
-    out << "starter=" << state.dhcpStarter << "\n";
-    out << "dns=" << state.staticDns << "\n";
-    out << "dhcp_dns=";
-    for (std::size_t i = 0; i < state.dhcpDns.size(); ++i)
-        out << (i ? " " : "") << state.dhcpDns[i];
-    out << "\n";
-    for (const std::string& line : state.resolvLines)
-        out << "resolv=" << line << "\n";
-    if (!state.leaseError.empty())
-        out << "lease_error=" << state.leaseError.substr(0, state.leaseError.find('\n')) << "\n";
-    const std::string text = out.str();
-    const std::string path = folder + "/" + interfaceName;
-    const std::string temporary = folder + "/." + interfaceName + "." + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
-    const ssize_t written = ::write(fd, text.data(), text.size());
-    const int writeError = written == ssize_t(text.size()) ? 0 : (written < 0 ? errno : EIO);
-    if (::close(fd) != 0 && writeError == 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    if (writeError) {
-        ::unlink(temporary.c_str());
-        return writeError;
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return error;
-    }
-    return 0;
+    const int dir = OpenNetshStateFolder(folder, true);
+    if (dir < 0)
+        return -dir;
+    const std::string temporary = "." + interfaceName + "." + std::to_string(::getpid());
+    const int fd = CreateFresh(dir, temporary);
+    int error = fd < 0 ? -fd : WriteAll(fd, FormatNetshState(state));
+    if (fd >= 0 && ::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::renameat(dir, temporary.c_str(), dir, interfaceName.c_str()) != 0)
+        error = errno;
+    if (error && fd >= 0)
+        ::unlinkat(dir, temporary.c_str(), 0);
+    ::close(dir);
+    return error;
 }
 
 bool DhcpClientAlive(int pid, const std::string& interfaceName) {

@@ -4,6 +4,7 @@
 #include "NetshSystem.h"
 #include "ResolvConf.h"
 #include "StateLock.h"
+#include "os/linux/NetshState.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,10 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::string Lock() const { return netsh::PrivateFolder(folder) + "/lock"; }
+    static std::string FileText(const std::string& path) {
+        std::ifstream in(path);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 
     fs::path root;
     std::string folder, resolv;
@@ -111,6 +116,91 @@ TEST_F(NetshStateTest, AnotherUserCannotOpenTheLock) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "another user opened the lock";
+}
+
+// A umask a caller may run the tool with: nothing the tool makes may inherit it, as the live
+// view reads the state without privileges and every program reads the resolver file.
+class StrictUmask {
+public:
+    StrictUmask() : old_(::umask(077)) {}
+    ~StrictUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+TEST_F(NetshStateTest, WhateverTheUmaskTheFilesGetFixedModes) {
+    const std::string nested = (root / "made" / "state").string();
+    const std::string newResolv = (root / "new-resolv.conf").string();
+    {
+        StrictUmask strict;
+        ASSERT_EQ(netsh::WriteResolvConf(newResolv, "nameserver 192.0.2.53\n"), 0);
+        ASSERT_EQ(os::WriteNetshState(nested, "zt-none0", os::NetshState{}), 0);
+        netsh::StateLock lock(nested);
+    }
+    const struct {
+        std::string path;
+        unsigned mode;
+    } expected[] = {
+        {newResolv, 0644u},
+        {(root / "made").string(), 0755u},
+        {nested, 0755u},
+        {nested + "/zt-none0", 0644u},
+        {netsh::PrivateFolder(nested), 0700u},
+        {netsh::PrivateFolder(nested) + "/lock", 0600u},
+    };
+    for (const auto& file : expected)
+        EXPECT_EQ(Mode(file.path), file.mode) << file.path;
+    // An existing resolver file keeps the mode it has.
+    ASSERT_EQ(::chmod(newResolv.c_str(), 0640), 0);
+    ASSERT_EQ(netsh::WriteResolvConf(newResolv, "nameserver 192.0.2.54\n"), 0);
+    EXPECT_EQ(Mode(newResolv), 0640u);
+}
+
+TEST_F(NetshStateTest, ALinkPlantedWhereAStateFileGoesIsNotFollowed) {
+    const std::string target = (root / "elsewhere").string();
+    std::ofstream(target) << "not a state";
+    ASSERT_EQ(::chmod(target.c_str(), 0600), 0);
+    os::NetshState state;
+    state.staticDns = "198.51.100.7";
+    ASSERT_EQ(os::WriteNetshState(folder, "zt-none1", state), 0);
+    // At the file's own name, and at the name of the temporary file it is written through.
+    const std::string places[] = {folder + "/zt-none0",
+                                  folder + "/.zt-none0." + std::to_string(::getpid())};
+    for (const std::string& place : places) {
+        SCOPED_TRACE(place);
+        fs::remove(folder + "/zt-none0");
+        fs::create_symlink(target, place);
+        os::NetshState read;
+        EXPECT_FALSE(os::ReadNetshState(folder, "zt-none0", read)) << "read through a link";
+        ASSERT_EQ(os::WriteNetshState(folder, "zt-none0", state), 0);
+        EXPECT_EQ(FileText(target), "not a state");
+        EXPECT_EQ(Mode(target), 0600u);
+        EXPECT_FALSE(fs::is_symlink(folder + "/zt-none0"));
+        ASSERT_TRUE(os::ReadNetshState(folder, "zt-none0", read));
+        EXPECT_EQ(read.staticDns, "198.51.100.7");
+        fs::remove(place);
+    }
+}
+
+TEST_F(NetshStateTest, AStateFolderOthersMayWriteToOrALinkInItsPlaceIsRefused) {
+    ASSERT_EQ(os::WriteNetshState(folder, "zt-none0", os::NetshState{}), 0);
+    for (const mode_t mode : {0777, 0775}) {
+        ASSERT_EQ(::chmod(folder.c_str(), mode), 0);
+        EXPECT_EQ(os::WriteNetshState(folder, "zt-none0", os::NetshState{}), EPERM) << mode;
+        try {
+            netsh::StateLock lock(folder);
+            ADD_FAILURE() << "the lock was taken in a folder others may write to";
+        } catch (const netsh::Failure& failure) {
+            EXPECT_NE(failure.message.find("others may write to it"), std::string::npos)
+                << failure.message;
+        }
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    const std::string linked = (root / "linked").string();
+    fs::create_directory_symlink(folder, linked);
+    EXPECT_NE(os::WriteNetshState(linked, "zt-none0", os::NetshState{}), 0);
+    EXPECT_THROW(netsh::StateLock lock(linked), netsh::Failure);
 }
 
 netsh::Command Dns(const char* server) {

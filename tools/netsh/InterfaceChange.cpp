@@ -2,7 +2,9 @@
 
 #include "NetshSystem.h"
 #include "ResolvConf.h"
+#include "StateLock.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace netsh {
@@ -31,8 +33,9 @@ os::NetshState ReadState(const std::string& folder, const std::string& name) {
 
 void WriteState(const std::string& folder, const std::string& name, const os::NetshState& state) {
     if (const int error = os::WriteNetshState(folder, name, state))
-        throw Failure{"Cannot record the state of " + Quoted(name) + ": " + std::strerror(error) +
-                      "."};
+        throw Failure{error == EPERM ? UnsafeStateFolder(folder)
+                                     : "Cannot record the state of " + Quoted(name) + ": " +
+                                           std::strerror(error) + "."};
 }
 
 InterfaceChange::InterfaceChange(LinkControl* control, std::string name, std::string stateFolder)

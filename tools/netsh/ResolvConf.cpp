@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace netsh {
@@ -119,7 +120,15 @@ int WriteAt(int fd, const std::string& text) {
 int WriteResolvConf(const std::string& path, const std::string& text) {
     // Not truncated first: a write that fails part way (a full disk, a size limit) puts the
     // original content back, so the resolver never finds the file empty or cut short.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // Made here: readable by every user whatever the umask, as every program resolves names.
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::fchmod(fd, 0644);
+        else if (errno == EEXIST)
+            fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    }
     if (fd < 0)
         return errno;
     std::string original;
