@@ -84,14 +84,14 @@ int WriteAll(int fd, const std::string& text) {
     return 0;
 }
 
-// A new file in the folder, 0644 whatever the umask; what is at the name (a file left by a
-// killed writer, or a link someone planted) is removed, never followed.
-int CreateFresh(int folder, const std::string& name) {
+// A new file in the folder with the mode whatever the umask; what is at the name (a file left
+// by a killed writer, or a link someone planted) is removed, never followed.
+int CreateFresh(int folder, const std::string& name, mode_t mode) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::openat(folder, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            ::fchmod(fd, 0644);
+            ::fchmod(fd, mode);
             return fd;
         }
         if (errno != EEXIST || ::unlinkat(folder, name.c_str(), 0) != 0)
@@ -175,19 +175,36 @@ void ParseNetshState(const std::string& text, NetshState& state) {
 bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
                     NetshState& state) {
     state = NetshState{};
-    if (!SafeFileName(interfaceName))
-        return false;
-    const int fd =
-        ::open((folder + "/" + interfaceName).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     std::string text;
-    const int error = ReadAll(fd, text);
-    ::close(fd);
-    if (error)
+    if (!SafeFileName(interfaceName) || !ReadFileNoFollow(folder + "/" + interfaceName, text))
         return false;
     ParseNetshState(text, state);
     return true;
+}
+
+int WriteFileAt(int folder, const std::string& name, const std::string& text, unsigned mode) {
+    const std::string temporary = "." + name + "." + std::to_string(::getpid());
+    const int fd = CreateFresh(folder, temporary, mode_t(mode));
+    if (fd < 0)
+        return -fd;
+    int error = WriteAll(fd, text);
+    if (::close(fd) != 0 && !error)
+        error = errno;
+    if (!error && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
+        error = errno;
+    if (error)
+        ::unlinkat(folder, temporary.c_str(), 0);
+    return error;
+}
+
+bool ReadFileNoFollow(const std::string& path, std::string& text) {
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const int error = ReadAll(fd, text);
+    ::close(fd);
+    return error == 0;
 }
 
 int WriteNetshState(const std::string& folder, const std::string& interfaceName,
@@ -197,15 +214,7 @@ int WriteNetshState(const std::string& folder, const std::string& interfaceName,
     const int dir = OpenNetshStateFolder(folder, true);
     if (dir < 0)
         return -dir;
-    const std::string temporary = "." + interfaceName + "." + std::to_string(::getpid());
-    const int fd = CreateFresh(dir, temporary);
-    int error = fd < 0 ? -fd : WriteAll(fd, FormatNetshState(state));
-    if (fd >= 0 && ::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::renameat(dir, temporary.c_str(), dir, interfaceName.c_str()) != 0)
-        error = errno;
-    if (error && fd >= 0)
-        ::unlinkat(dir, temporary.c_str(), 0);
+    const int error = WriteFileAt(dir, interfaceName, FormatNetshState(state), 0644);
     ::close(dir);
     return error;
 }

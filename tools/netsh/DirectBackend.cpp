@@ -4,6 +4,7 @@
 #include "NetshBackend.h"
 #include "NetshSystem.h"
 #include "StateLock.h"
+#include "TestHooks.h"
 
 #include <linux/rtnetlink.h>
 #include <optional>
@@ -22,6 +23,22 @@ std::vector<std::string> DhcpServers(const os::NetshState& state) {
     return state.dhcp && state.leaseBound ? state.dhcpDns : std::vector<std::string>{};
 }
 
+// Why the client started for the interface ended without a usable lease.
+std::string DhcpFailure(const std::string& name, const os::NetshState& state, int timeoutS) {
+    if (!state.leaseError.empty())
+        return "The DHCP lease on the interface " + Quoted(name) +
+               " cannot be used: " + state.leaseError;
+    return "No DHCP server answered on the interface " + Quoted(name) + " within " +
+           std::to_string(timeoutS) + " seconds.";
+}
+
+// The client's tries: four discoveries a second apart, then it gives up.
+constexpr int kDhcpTries = 4;
+constexpr int kDhcpTryS = 1;
+
+// Every change runs with the interface's switch lock held by the caller (Apply), so no other
+// switch of the interface runs meanwhile; each step that reads or writes the state or the
+// resolver file also holds the state lock, which lease events take too.
 class DirectBackend final : public Backend {
 public:
     explicit DirectBackend(std::string folder) : folder_(std::move(folder)) {}
@@ -30,7 +47,7 @@ public:
         const std::string& name = command.interfaceName;
         LinkControl control;
         StateLock lock(folder_);
-        InterfaceChange change(&control, name, folder_);
+        InterfaceChange change(&control, name, folder_, InterfaceChange::Record::OnDisk);
         LinkSetup wanted;
         wanted.up = true;
         wanted.addresses = {HostAddress(command.address, command.mask)};
@@ -39,19 +56,24 @@ public:
         os::NetshState state = change.StateBefore();
         const int oldClient = state.dhcpClientPid;
         change.AllOrNothing([&] {
+            Step("static-link");
             change.SetLink(wanted);
+            Step("static-state");
             const bool dnsByDhcp = state.staticDns.empty();
             state.dhcp = false;
             state.leaseBound = false;
             state.dhcpClientPid = 0;
+            state.dhcpStarter = 0;
             state.dhcpDns.clear();
             state.leaseError.clear();
             if (dnsByDhcp)
                 change.SetResolvServers(state, {}); // the lease's servers go with the lease
-            change.WriteState(state);
+            change.Commit(state);
         });
         // Only now that the new address is in place: until here, a failure left it serving.
+        Step("static-stop-client");
         StopDhcpClient(oldClient, name);
+        change.Finish();
     }
 
     void SetDhcpAddress(const Command& command) override {
@@ -64,22 +86,25 @@ public:
         std::optional<InterfaceChange> change;
         {
             StateLock lock(folder_);
-            change.emplace(&control, name, folder_);
+            change.emplace(&control, name, folder_, InterfaceChange::Record::OnDisk);
             os::NetshState starting = change->StateBefore();
             starting.leaseBound = false;       // the new client's first "deconfig" clears nothing
             starting.dhcpStarter = ::getpid(); // the events of the client started here pass
             starting.leaseError.clear();
             change->AllOrNothing([&] { change->WriteState(starting); });
         }
-        const std::string pidFile = PrivateFolder(folder_) + "/" + name + ".udhcpc.pid";
+        // The old client, if any, keeps running (its events wait) until the new one serves.
+        const std::string pidFile = DhcpPidFile(folder_, name);
         ::unlink(pidFile.c_str());
         std::vector<std::string> commandLine = client;
-        for (const char* arg : {"-i", name.c_str(), "-s", script.c_str(), "-p", pidFile.c_str(),
-                                "-t", "4", "-T", "1", "-n"})
+        for (const std::string& arg :
+             {std::string("-i"), name, std::string("-s"), script, std::string("-p"), pidFile,
+              std::string("-t"), std::to_string(kDhcpTries), std::string("-T"),
+              std::to_string(kDhcpTryS), std::string("-n")})
             commandLine.push_back(arg);
         RunResult result;
         try {
-            result = RunProgram(commandLine, 30000);
+            result = RunProgram(commandLine, 30000, {}, [] { Step("dhcp-wait"); });
         } catch (const Failure& failure) {
             StateLock lock(folder_);
             throw Failure{change->Undo(failure.message)};
@@ -87,15 +112,12 @@ public:
         // With a lease, the client went on in the background; find that process before it is
         // recorded, outside the lock (its events need it).
         const int clientPid = result.exitCode == 0 ? WaitForDhcpClient(pidFile, name) : 0;
+        Step("dhcp-bound");
         StateLock lock(folder_);
         os::NetshState state = ReadState(folder_, name);
         if (result.exitCode != 0 || !state.leaseBound) {
             StopDhcpClient(clientPid, name);
-            throw Failure{
-                change->Undo(state.leaseError.empty()
-                                 ? "No DHCP server answered on the interface " + Quoted(name) + "."
-                                 : "The DHCP lease on the interface " + Quoted(name) +
-                                       " cannot be used: " + state.leaseError)};
+            throw Failure{change->Undo(DhcpFailure(name, state, kDhcpTries * kDhcpTryS))};
         }
         const os::NetshState& before = change->StateBefore();
         state.dhcpStarter = 0;
@@ -105,14 +127,16 @@ public:
             change->AllOrNothing([&] {
                 if (state.staticDns.empty())
                     change->SetResolvServers(state, DhcpServers(state));
-                change->WriteState(state);
+                change->Commit(state);
             });
         } catch (const Failure&) {
             StopDhcpClient(clientPid, name);
             throw;
         }
+        Step("dhcp-stop-client");
         if (before.dhcpClientPid != clientPid)
             StopDhcpClient(before.dhcpClientPid, name);
+        change->Finish();
     }
 
     void SetStaticDns(const Command& command) override {
@@ -125,14 +149,16 @@ private:
     // An empty server: DNS by DHCP.
     void SetDns(const std::string& name, const std::string& server) {
         StateLock lock(folder_);
-        InterfaceChange change(nullptr, name, folder_);
+        InterfaceChange change(nullptr, name, folder_, InterfaceChange::Record::OnDisk);
         os::NetshState state = change.StateBefore();
         state.staticDns = server;
         change.AllOrNothing([&] {
             change.SetResolvServers(state, server.empty() ? DhcpServers(state)
                                                           : std::vector<std::string>{server});
-            change.WriteState(state);
+            Step("dns-state");
+            change.Commit(state);
         });
+        change.Finish();
     }
 
     std::string folder_;

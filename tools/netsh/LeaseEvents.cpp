@@ -4,6 +4,7 @@
 #include "LinkSetup.h"
 #include "NetshCommand.h"
 #include "NetshSystem.h"
+#include "Recovery.h"
 #include "StateLock.h"
 
 #include <csignal>
@@ -163,6 +164,11 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
     const bool lease = event == "bound" || event == "renew";
     const Lease values = lease ? ReadLease(env) : Lease{};
     StateLock lock(folder);
+    // A switch that was ended part way is settled first: until then its starter, long gone,
+    // would keep the recorded client's events out.
+    if (SwitchMayBeUnfinished(folder, name))
+        if (const auto unheld = SwitchLock::IfFree(folder, name))
+            SettleUnfinishedSwitch(folder, name, client);
     os::NetshState state = OwnedState(folder, name, client, clientParent);
     if (lease)
         ApplyLease(event, folder, name, state, values);

@@ -48,7 +48,7 @@ std::string DhcpScriptPath() {
 }
 
 RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs,
-                     const std::string& input) {
+                     const std::string& input, const std::function<void()>& started) {
     os::ProcessOptions options;
     options.program = command.at(0);
     options.args.assign(command.begin() + 1, command.end());
@@ -63,6 +63,8 @@ RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs,
     } catch (const os::Error& e) {
         throw Failure{"Cannot run " + command[0] + ": " + e.what()};
     }
+    if (started)
+        started();
     std::string out, err;
     auto drain = [](os::Pipe& pipe, std::string& text) {
         while (const std::size_t available = pipe.BytesAvailable()) {

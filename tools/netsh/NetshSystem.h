@@ -1,6 +1,7 @@
 #pragma once
 // What the tool asks of the system besides the kernel's network configuration: programs run by
 // argument vector (never through a shell), the interface list and the DHCP client's process.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ struct RunResult {
     std::string output; // standard error followed by standard output
 };
 // Runs the program and waits for it, at most timeoutMs (then it is killed).
-// With input, it is written to the program's standard input, which is then closed.
+// With input, it is written to the program's standard input, which is then closed; started is
+// called once the program runs.
 RunResult RunProgram(const std::vector<std::string>& command, int timeoutMs = 15000,
-                     const std::string& input = {});
+                     const std::string& input = {}, const std::function<void()>& started = {});
 bool InterfaceExists(const std::string& name);
 bool IsLoopback(const std::string& name);
 // Throws Failure unless the interface exists and is not a loopback interface.

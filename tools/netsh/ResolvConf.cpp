@@ -43,14 +43,31 @@ std::string ResolvConfPath() {
     return path && *path ? path : "/etc/resolv.conf";
 }
 
+namespace {
+
+bool IsOwnLine(const std::string& line, const std::string& mark) {
+    return IsNameServerLine(line) && line.size() >= mark.size() &&
+           line.compare(line.size() - mark.size(), mark.size(), mark) == 0;
+}
+
+} // namespace
+
 std::string RemoveOwnLines(const std::string& text, const std::string& interfaceName) {
     const std::string mark = Mark(interfaceName);
     std::vector<std::string> kept;
     for (const std::string& line : SplitLines(text))
-        if (!IsNameServerLine(line) || line.size() < mark.size() ||
-            line.compare(line.size() - mark.size(), mark.size(), mark) != 0)
+        if (!IsOwnLine(line, mark))
             kept.push_back(line);
     return JoinLines(kept);
+}
+
+std::vector<std::string> OwnLines(const std::string& text, const std::string& interfaceName) {
+    const std::string mark = Mark(interfaceName);
+    std::vector<std::string> own;
+    for (const std::string& line : SplitLines(text))
+        if (IsOwnLine(line, mark))
+            own.push_back(line);
+    return own;
 }
 
 std::string AddNameServerLines(const std::string& text, const std::vector<std::string>& lines) {

@@ -12,6 +12,8 @@ std::string ResolvConfPath();
 
 // Removes the tool's lines for the interface.
 std::string RemoveOwnLines(const std::string& text, const std::string& interfaceName);
+// The tool's lines for the interface, in their order.
+std::vector<std::string> OwnLines(const std::string& text, const std::string& interfaceName);
 // Inserts the lines before the first nameserver line, so that they are asked first, or at the
 // end when there is none.
 std::string AddNameServerLines(const std::string& text, const std::vector<std::string>& lines);

@@ -1,0 +1,117 @@
+#include "Recovery.h"
+
+#include "InterfaceChange.h"
+#include "LinkSetup.h"
+#include "NetshSystem.h"
+#include "StateLock.h"
+#include "SwitchRecord.h"
+#include "os/linux/NetshState.h"
+
+#include <csignal>
+#include <dirent.h>
+#include <fstream>
+#include <iterator>
+#include <net/if.h>
+#include <sys/stat.h>
+
+namespace netsh {
+
+namespace {
+
+std::vector<std::string> Arguments(const std::string& pid) {
+    std::ifstream in("/proc/" + pid + "/cmdline");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> args;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\0', start);
+        args.push_back(text.substr(start, end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return args;
+}
+
+bool Has(const std::vector<std::string>& args, const char* option, const std::string& value) {
+    for (std::size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == option && args[i + 1] == value)
+            return true;
+    return false;
+}
+
+// Stops the clients of the tool for the interface except the one to keep.
+void StopOwnClientsBut(const std::string& folder, const std::string& name, int keep,
+                       int eventClient) {
+    for (const int pid : OwnDhcpClients(folder, name)) {
+        if (pid == keep)
+            continue;
+        if (pid == eventClient)
+            ::kill(pid, SIGTERM); // it ends once its event program has
+        else
+            StopDhcpClient(pid, name);
+    }
+}
+
+} // namespace
+
+std::vector<int> OwnDhcpClients(const std::string& stateFolder, const std::string& interfaceName) {
+    const std::string pidFile = DhcpPidFile(stateFolder, interfaceName);
+    std::vector<int> clients;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return clients;
+    while (const dirent* entry = ::readdir(proc)) {
+        const std::string pid = entry->d_name;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::vector<std::string> args = Arguments(pid);
+        if (Has(args, "-p", pidFile) && os::DhcpClientAlive(std::stoi(pid), interfaceName))
+            clients.push_back(std::stoi(pid));
+    }
+    ::closedir(proc);
+    return clients;
+}
+
+bool SwitchMayBeUnfinished(const std::string& stateFolder, const std::string& interfaceName) {
+    struct stat info {};
+    if (::lstat((PrivateFolder(stateFolder) + "/" + interfaceName + ".switch").c_str(), &info) ==
+        0)
+        return true;
+    return ReadState(stateFolder, interfaceName).dhcpStarter > 0;
+}
+
+void SettleUnfinishedSwitch(const std::string& stateFolder, const std::string& interfaceName,
+                            int eventClient) noexcept {
+    try {
+        const std::optional<SwitchRecord> record = ReadSwitchRecord(stateFolder, interfaceName);
+        os::NetshState state = ReadState(stateFolder, interfaceName);
+        if (!record && state.dhcpStarter <= 0)
+            return;
+        if (record && (record->id.empty() || state.switchId != record->id)) {
+            StopOwnClientsBut(stateFolder, interfaceName,
+                              record->state.dhcp ? record->state.dhcpClientPid : 0, eventClient);
+            LinkControl control;
+            PutBack(&control, interfaceName, stateFolder, *record, {});
+            RemoveSwitchRecord(stateFolder, interfaceName);
+            return;
+        }
+        const int keep = state.dhcp ? state.dhcpClientPid : 0;
+        StopOwnClientsBut(stateFolder, interfaceName, keep, eventClient);
+        if (state.dhcpStarter > 0) {
+            state.dhcpStarter = 0;
+            bool addressed = false;
+            if (const int index = int(::if_nametoindex(interfaceName.c_str())); index > 0) {
+                LinkControl control;
+                addressed = !control.Read(index).addresses.empty();
+            }
+            state.leaseBound = addressed && os::DhcpClientAlive(keep, interfaceName);
+            WriteState(stateFolder, interfaceName, state);
+        }
+        if (record)
+            RemoveSwitchRecord(stateFolder, interfaceName);
+    } catch (...) {
+        // Left to the switch that follows, which sets a configuration of its own.
+    }
+}
+
+} // namespace netsh
