@@ -6,6 +6,10 @@ namespace os::nm {
 
 namespace {
 
+// A call that got no answer in time, as opposed to the bus's NoReply, which the bus sends
+// when NetworkManager left without answering.
+constexpr const char* kTimedOut = "org.freedesktop.DBus.Error.Timeout";
+
 struct ErrorFree {
     void operator()(GError* error) const { g_error_free(error); }
 };
@@ -21,8 +25,9 @@ BusError FromGError(GError* error) {
         g_dbus_error_strip_remote_error(error);
     } else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED)) {
         result.name = "org.freedesktop.DBus.Error.Disconnected";
-    } else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) {
-        result.name = "org.freedesktop.DBus.Error.NoReply";
+    } else if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT) ||
+               g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        result.name = kTimedOut;
     }
     result.message = error->message ? error->message : "";
     return result;
@@ -35,6 +40,10 @@ bool BusError::NotRunning() const {
            name == "org.freedesktop.DBus.Error.NameHasNoOwner" ||
            name == "org.freedesktop.DBus.Error.NoReply" ||
            name == "org.freedesktop.DBus.Error.Disconnected";
+}
+
+bool BusError::TimedOut() const {
+    return name == kTimedOut;
 }
 
 std::string BusError::NmError() const {
@@ -83,9 +92,10 @@ Variant Bus::Call(const char* path, const char* interface, const char* method, G
         G_DBUS_CALL_FLAGS_NO_AUTO_START |
         (interactive ? G_DBUS_CALL_FLAGS_ALLOW_INTERACTIVE_AUTHORIZATION : 0));
     GError* raw = nullptr;
-    GVariant* reply = g_dbus_connection_call_sync(
-        connection_, kService, path, interface, method, args,
-        replyType ? G_VARIANT_TYPE(replyType) : nullptr, flags, timeoutMs, nullptr, &raw);
+    GVariant* reply =
+        g_dbus_connection_call_sync(connection_, kService, path, interface, method, args,
+                                    replyType ? G_VARIANT_TYPE(replyType) : nullptr, flags,
+                                    timeoutMs < 0 ? answerMs_ : timeoutMs, nullptr, &raw);
     ErrorPtr owned(raw);
     if (!reply)
         error = FromGError(raw);
@@ -102,13 +112,109 @@ Variant Bus::Property(const char* path, const char* interface, const char* name,
     return Variant(value);
 }
 
-bool Bus::NetworkManagerRunning() {
+namespace {
+
+// The replies of requests sent together, gathered on a main context of their own.
+struct Gathering {
+    std::vector<Bus::Reply> replies;
+    std::vector<bool> done;
+    std::size_t open = 0;
+    bool probing = false;
+    gint64 lastAnswer = 0; // monotonic microseconds
+};
+
+struct Slot {
+    Gathering* gathering;
+    std::size_t index; // the request's, or the probe's (past the requests)
+};
+
+void Replied(GObject* source, GAsyncResult* result, gpointer data) {
+    const std::unique_ptr<Slot> slot(static_cast<Slot*>(data));
+    Gathering& g = *slot->gathering;
+    GError* raw = nullptr;
+    GVariant* reply =
+        g_dbus_connection_call_finish(reinterpret_cast<GDBusConnection*>(source), result, &raw);
+    const ErrorPtr error(raw);
+    // Any answer of NetworkManager's own shows it runs; the bus's errors and time-outs do not.
+    const BusError failure = FromGError(raw);
+    if (reply || (!failure.NotRunning() && !failure.TimedOut()))
+        g.lastAnswer = g_get_monotonic_time();
+    if (slot->index >= g.replies.size()) {
+        g.probing = false;
+        if (reply)
+            g_variant_unref(reply);
+        return;
+    }
+    g.replies[slot->index].value.reset(reply);
+    g.replies[slot->index].error = failure;
+    g.done[slot->index] = true;
+    --g.open;
+}
+
+gboolean Tick(gpointer) {
+    return G_SOURCE_CONTINUE;
+}
+
+} // namespace
+
+std::vector<Bus::Reply> Bus::CallTogether(const std::vector<Request>& requests, int patienceMs) {
+    Gathering g;
+    g.replies.resize(requests.size());
+    g.done.assign(requests.size(), false);
+    g.open = requests.size();
+    GMainContext* context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    GCancellable* cancellable = g_cancellable_new();
+    const auto flags = static_cast<GDBusCallFlags>(
+        G_DBUS_CALL_FLAGS_NO_AUTO_START | G_DBUS_CALL_FLAGS_ALLOW_INTERACTIVE_AUTHORIZATION);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const Request& r = requests[i];
+        g_dbus_connection_call(connection_, kService, r.path, r.interface, r.method, r.args,
+                               r.replyType ? G_VARIANT_TYPE(r.replyType) : nullptr, flags,
+                               patienceMs, cancellable, Replied, new Slot{&g, i});
+    }
+    g.lastAnswer = g_get_monotonic_time();
+    gint64 lastProbe = g.lastAnswer;
+    GSource* tick = g_timeout_source_new(50);
+    g_source_set_callback(tick, Tick, nullptr, nullptr);
+    g_source_attach(tick, context);
+    bool given = false;
+    while (g.open > 0 || g.probing) {
+        const gint64 now = g_get_monotonic_time();
+        if (!given && g.open > 0 && now - g.lastAnswer > gint64(answerMs_) * 1000) {
+            given = true; // it stopped answering: what is open ends as timed out
+            g_cancellable_cancel(cancellable);
+        }
+        if (g.open == 0 && g.probing && !given) {
+            given = true;
+            g_cancellable_cancel(cancellable);
+        }
+        if (!given && g.open > 0 && !g.probing && now - lastProbe >= 1000000) {
+            lastProbe = now;
+            g.probing = true;
+            g_dbus_connection_call(connection_, kService, kManagerPath,
+                                   "org.freedesktop.DBus.Properties", "Get",
+                                   g_variant_new("(ss)", kManager, "Version"),
+                                   G_VARIANT_TYPE("(v)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                   answerMs_, cancellable, Replied, new Slot{&g, requests.size()});
+        }
+        g_main_context_iteration(context, TRUE);
+    }
+    g_source_destroy(tick);
+    g_source_unref(tick);
+    g_object_unref(cancellable);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    return std::move(g.replies);
+}
+
+std::optional<bool> Bus::NetworkManagerOnBus() {
     GVariant* reply = g_dbus_connection_call_sync(
         connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
         "NameHasOwner", g_variant_new("(s)", kService), G_VARIANT_TYPE("(b)"),
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
+        G_DBUS_CALL_FLAGS_NONE, answerMs_, nullptr, nullptr);
     if (!reply)
-        return false;
+        return std::nullopt;
     gboolean owned = FALSE;
     g_variant_get(reply, "(b)", &owned);
     g_variant_unref(reply);

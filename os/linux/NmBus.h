@@ -42,6 +42,8 @@ struct BusError {
 
     // NetworkManager is not on the bus (never started, stopped, or gone during the call).
     bool NotRunning() const;
+    // No answer came in time (NetworkManager may be paused or busy; it may still be there).
+    bool TimedOut() const;
     // The short name of a NetworkManager error ("PermissionDenied", "VersionIdMismatch" ...),
     // empty for the bus's own errors.
     std::string NmError() const;
@@ -57,16 +59,39 @@ public:
     Bus(const Bus&) = delete;
     Bus& operator=(const Bus&) = delete;
 
+    // How long a call waits for its answer unless it says otherwise (10 seconds at first).
+    void SetAnswerTimeout(int timeoutMs) { answerMs_ = timeoutMs; }
+    int AnswerTimeout() const { return answerMs_; }
+
     // Calls a method of NetworkManager without ever starting it. Returns the reply (of the
     // D-Bus type replyType), or null with the error. interactive lets NetworkManager ask for
-    // authentication through the desktop's agent when its policy says so.
+    // authentication through the desktop's agent when its policy says so. timeoutMs below 0:
+    // the answer time-out.
     Variant Call(const char* path, const char* interface, const char* method, GVariant* args,
-                 const char* replyType, BusError& error, int timeoutMs = 10000,
+                 const char* replyType, BusError& error, int timeoutMs = -1,
                  bool interactive = false);
+
+    struct Request {
+        const char* path;
+        const char* interface;
+        const char* method;
+        GVariant* args; // taken over when floating
+        const char* replyType;
+    };
+    struct Reply {
+        Variant value; // null on failure
+        BusError error;
+    };
+    // Sends the interactive requests at once, in order, and waits for every reply: as long as
+    // NetworkManager answers (a property read once a second shows it does) for at most
+    // patienceMs, as the user may be asked to authenticate meanwhile; when it has not answered
+    // for the answer time-out, the requests still open end as timed out. Requests sent
+    // together leave the least time between them for an interruption.
+    std::vector<Reply> CallTogether(const std::vector<Request>& requests, int patienceMs);
     // One property, unboxed; null with the error when it cannot be read.
     Variant Property(const char* path, const char* interface, const char* name, BusError& error);
-    // Whether NetworkManager has a name on the bus now.
-    bool NetworkManagerRunning();
+    // Whether NetworkManager has a name on the bus now; nullopt when the bus does not say.
+    std::optional<bool> NetworkManagerOnBus();
 
     GDBusConnection* Connection() const { return connection_; }
     bool Closed() const;
@@ -74,6 +99,7 @@ public:
 private:
     explicit Bus(GDBusConnection* connection) : connection_(connection) {}
     GDBusConnection* connection_;
+    int answerMs_ = 10000;
 };
 
 // Values out of a{sv} and a{sa{sv}} dictionaries; nullopt when absent or of another type.

@@ -16,7 +16,11 @@ Device LookUpDevice(Bus& bus, const std::string& interfaceName, BusError& error)
     Device device;
     // The role reached so far, unless NetworkManager went away.
     const auto stopped = [&](Role reached) {
-        device.role = error.NotRunning() ? Role::NotRunning : reached;
+        if (error.TimedOut()) // paused or busy, or gone meanwhile: the bus knows which
+            device.role =
+                bus.NetworkManagerOnBus().value_or(true) ? Role::NoAnswer : Role::NotRunning;
+        else
+            device.role = error.NotRunning() ? Role::NotRunning : reached;
         return device;
     };
     const Variant found = bus.Call(kManagerPath, kManager, "GetDeviceByIpIface",
@@ -62,6 +66,8 @@ std::string DescribeRole(Role role, const std::string& interfaceName) {
     switch (role) {
     case Role::NotRunning:
         return "NetworkManager is not running.";
+    case Role::NoAnswer:
+        return "NetworkManager did not answer whether it manages the interface " + name + ".";
     case Role::UnknownDevice:
     case Role::Unmanaged:
         return "NetworkManager does not manage the interface " + name + ".";

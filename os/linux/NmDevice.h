@@ -15,6 +15,7 @@ enum class Role {
     NoConnection,  // managed, but no connection is active on it
     External,      // the active connection only mirrors a configuration made by others
     Owner,         // a connection of NetworkManager's own is active on the device
+    NoAnswer,      // NetworkManager is on the bus but did not answer in time
 };
 
 struct Device {
@@ -25,8 +26,9 @@ struct Device {
 };
 
 // Asks NetworkManager about the interface (three to four calls). Throws nothing: a failing
-// call makes the role NotRunning when NetworkManager is gone, else the role reached so far
-// with the error in `error`.
+// call makes the role NotRunning when NetworkManager is gone, NoAnswer when it is there but
+// did not answer in time (with the error), else the role reached so far with the error in
+// `error`.
 Device LookUpDevice(Bus& bus, const std::string& interfaceName, BusError& error);
 
 // One sentence on why changes to the interface do not go through NetworkManager.

@@ -9,11 +9,12 @@
 
 namespace {
 
-// The saved profile's IPv4 method, addresses, gateway, DNS servers and ignore-auto-dns.
+// The saved profile's IPv4 method, addresses, gateway, routes (a static switch's gateway is a
+// default route of the connection's own), DNS servers and ignore-auto-dns.
 QString Saved() {
     return RunCommand(Tool("nmcli"),
                       {"-g",
-                       "ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.dns,"
+                       "ipv4.method,ipv4.addresses,ipv4.gateway,ipv4.routes,ipv4.dns,"
                        "ipv4.ignore-auto-dns",
                        "connection", "show", qEnvironmentVariable("ZENTRIO_NM_PROFILE")})
         .output.trimmed()
@@ -50,14 +51,14 @@ TEST_F(NmEngineScenario, EachProfileKindLandsInTheConnectionAndReadsAsInForce) {
              Static(MakeIp(198, 51, 100, 10), MakeIp(198, 51, 100, 1), false,
                     MakeIp(203, 0, 113, 53));
          },
-         "manual|198.51.100.10/24|198.51.100.1|203.0.113.53|yes", "inet 198\\.51\\.100\\.10/24",
-         false, "203.0.113.53"},
+         "manual|198.51.100.10/24||0.0.0.0/0 198.51.100.1 1|203.0.113.53|yes",
+         "inet 198\\.51\\.100\\.10/24", false, "203.0.113.53"},
         {"static without gateway, DNS from DHCP",
          [&] { Static(MakeIp(198, 51, 100, 11), MakeIp(0, 0, 0, 0), true); },
-         "manual|198.51.100.11/24|||no", "inet 198\\.51\\.100\\.11/24", false, ""},
+         "manual|198.51.100.11/24||||no", "inet 198\\.51\\.100\\.11/24", false, ""},
         {"DHCP with a static DNS server", [&] { Dhcp(false, MakeIp(203, 0, 113, 53)); },
-         "auto|||203.0.113.53|yes", "inet 192\\.0\\.2\\.1[0-9][0-9]/24", true, "203.0.113.53"},
-        {"DHCP with DNS from DHCP", [&] { Dhcp(true); }, "auto||||no",
+         "auto||||203.0.113.53|yes", "inet 192\\.0\\.2\\.1[0-9][0-9]/24", true, "203.0.113.53"},
+        {"DHCP with DNS from DHCP", [&] { Dhcp(true); }, "auto|||||no",
          "inet 192\\.0\\.2\\.1[0-9][0-9]/24", true, ""},
     };
     for (const Case& c : cases) {

@@ -20,12 +20,14 @@ const QString kEngineClient = QStringLiteral(NM_ENGINE_CLIENT);
 const QString kBinFolder = QStringLiteral(NM_BIN_FOLDER);
 
 // The saved profile's IPv4 values, in this order.
-const QStringList kSavedFields = {"ipv4.method", "ipv4.addresses", "ipv4.gateway", "ipv4.dns",
-                                  "ipv4.ignore-auto-dns"};
+// A static switch's gateway is a default route of the connection's own, with the command's
+// metric.
+const QStringList kSavedFields = {"ipv4.method", "ipv4.addresses", "ipv4.gateway",
+                                  "ipv4.routes", "ipv4.dns",       "ipv4.ignore-auto-dns"};
 // Values the switches must leave alone.
 const QString kUntouchedFields = QStringLiteral(
     "connection.uuid,connection.autoconnect-priority,ipv4.dns-search,ipv4.route-metric,"
-    "ipv4.routes,ipv6.method");
+    "ipv6.method");
 
 class NmSwitch : public testing::Test {
 protected:
@@ -126,6 +128,10 @@ protected:
     QTemporaryDir state;
 };
 
+// The saved fields after the static switch of several tests.
+const QStringList kStaticSaved = {"manual", "198.51.100.10/24", "", "0.0.0.0/0 198.51.100.1 1", "",
+                                  "no"};
+
 struct Step {
     QStringList command;
     QStringList saved;     // the kSavedFields afterwards
@@ -135,10 +141,11 @@ struct Step {
 };
 
 TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
-    // Settings of the profile that no switch may change.
+    // Settings of the profile that no switch may change, and a route that stays.
+    const QString kRoutes = QStringLiteral("203.0.113.0/24");
     ASSERT_EQ(ns->Nmcli({"connection", "modify", ns->profile, "connection.autoconnect-priority",
                          "5", "ipv4.dns-search", "example.test", "ipv4.route-metric", "50",
-                         "ipv4.routes", "203.0.113.0/24"})
+                         "ipv4.routes", kRoutes})
                   .exitCode,
               0);
     ASSERT_EQ(ns->Nmcli({"connection", "up", ns->profile}).exitCode, 0);
@@ -147,27 +154,28 @@ TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
 
     const Step steps[] = {
         {{"address", ns->profile, "static", "198.51.100.10", "255.255.255.0", "198.51.100.1", "1"},
-         {"manual", "198.51.100.10/24", "198.51.100.1", "", "no"},
+         {"manual", "198.51.100.10/24", "", kRoutes + ", 0.0.0.0/0 198.51.100.1 1", "", "no"},
          "^198\\.51\\.100\\.10/24$",
          "198.51.100.1",
          "static dns= dhcp-dns="},
         {{"dns", ns->profile, "static", "203.0.113.53"},
-         {"manual", "198.51.100.10/24", "198.51.100.1", "203.0.113.53", "yes"},
+         {"manual", "198.51.100.10/24", "", kRoutes + ", 0.0.0.0/0 198.51.100.1 1", "203.0.113.53",
+          "yes"},
          "^198\\.51\\.100\\.10/24$",
          "198.51.100.1",
          "static dns=203.0.113.53 dhcp-dns="},
         {{"address", ns->profile, "static", "198.51.100.20", "255.255.255.128", "none"},
-         {"manual", "198.51.100.20/25", "", "203.0.113.53", "yes"},
+         {"manual", "198.51.100.20/25", "", kRoutes, "203.0.113.53", "yes"},
          "^198\\.51\\.100\\.20/25$",
          "",
          "static dns=203.0.113.53 dhcp-dns="},
         {{"address", ns->profile, "dhcp"},
-         {"auto", "", "", "203.0.113.53", "yes"},
+         {"auto", "", "", kRoutes, "203.0.113.53", "yes"},
          "^192\\.0\\.2\\.1[0-9][0-9]/24$",
          "192.0.2.1",
          "dhcp dns=203.0.113.53 dhcp-dns=198.51.100.53"},
         {{"dns", ns->profile, "dhcp"},
-         {"auto", "", "", "", "no"},
+         {"auto", "", "", kRoutes, "", "no"},
          "^192\\.0\\.2\\.1[0-9][0-9]/24$",
          "192.0.2.1",
          "dhcp dns= dhcp-dns=198.51.100.53"},
@@ -200,7 +208,7 @@ TEST_F(NmSwitch, ASwitchLastsAcrossARestartOfNetworkManager) {
     ASSERT_TRUE(ns->StartNetworkManager().isEmpty());
     // NetworkManager takes the device up again by itself, with the saved switch.
     ASSERT_EQ(ns->WaitUntilConnected(), QString());
-    EXPECT_EQ(Saved(), (QStringList{"manual", "198.51.100.10/24", "198.51.100.1", "", "no"}));
+    EXPECT_EQ(Saved(), kStaticSaved);
     EXPECT_EQ(KernelAddresses(), "198.51.100.10/24");
     EXPECT_EQ(DefaultRoute(), "198.51.100.1");
     EXPECT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
@@ -215,13 +223,13 @@ TEST_F(NmSwitch, ALeaseThatNeverComesPutsThePreviousSettingsBack) {
     const CommandResult result = Switch({"address", ns->clientLink, "dhcp"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.output.contains("No DHCP server answered")) << result.output.toStdString();
-    EXPECT_EQ(Saved(), (QStringList{"manual", "198.51.100.10/24", "198.51.100.1", "", "no"}));
+    EXPECT_EQ(Saved(), kStaticSaved);
     EXPECT_EQ(KernelAddresses(), "198.51.100.10/24");
     EXPECT_EQ(DefaultRoute(), "198.51.100.1");
     EXPECT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
 }
 
-TEST_F(NmSwitch, WhatNetworkManagerDoesNotOwnTakesTheDirectPathWhichNeedsTheCapability) {
+TEST_F(NmSwitch, OnlyWhatNetworkManagerDoesNotManageTakesTheDirectPathWhichNeedsTheCapability) {
     const QString unmanaged = ns->clientLink + QStringLiteral("u");
     ASSERT_TRUE(ns->AddUnmanagedLink(unmanaged).isEmpty());
     const QString elevation = "requires elevation (Run as administrator). ";
@@ -240,11 +248,17 @@ TEST_F(NmSwitch, WhatNetworkManagerDoesNotOwnTakesTheDirectPathWhichNeedsTheCapa
          elevation + "NetworkManager does not manage the interface",
          true},
         {unmanaged, "0", {}, 0, "Ok.", true},
+        // Managed but not connected: a direct change would compete with NetworkManager once
+        // it connects the interface, for root as for anyone else.
         {ns->clientLink, "65534",
          [&] {
              ASSERT_EQ(ns->Nmcli({"connection", "down", ns->profile}).exitCode, 0);
          },
-         1, elevation + "NetworkManager has no connection active on the interface", true},
+         1,
+         "NetworkManager manages the interface \"" + ns->clientLink +
+             "\" but has no connection active on it: connect the interface in NetworkManager",
+         true},
+        {ns->clientLink, "0", {}, 1, "but has no connection active on it", true},
         {ns->clientLink, "65534", [&] { ns->StopNetworkManager(); }, 1,
          elevation + "NetworkManager is not running.", false},
         {ns->clientLink, "0", {}, 0, "Ok.", false},
@@ -298,7 +312,7 @@ TEST_F(NmSwitch, AUserNetworkManagerAllowsSwitchesWithoutRoot) {
     EXPECT_EQ(Rights("65534"), "allowed");
     const CommandResult result = Switch({"dns", ns->clientLink, "static", "203.0.113.53"}, "65534");
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    EXPECT_EQ(Saved().value(3), "203.0.113.53");
+    EXPECT_EQ(Saved().value(4), "203.0.113.53");
 }
 
 TEST_F(NmSwitch, TheEngineSwitchesThroughNetworkManagerAsRootAndAsAnAllowedUser) {

@@ -4,6 +4,7 @@
 #include "LinkSetup.h"
 #include "NetshCommand.h"
 #include "NetshSystem.h"
+#include "NmLoader.h"
 #include "Recovery.h"
 #include "StateLock.h"
 
@@ -163,7 +164,28 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
     const int clientParent = ParentProcess(client);
     const bool lease = event == "bound" || event == "renew";
     const Lease values = lease ? ReadLease(env) : Lease{};
+    // Asked before the lock is waited for, as it may take NetworkManager's time.
+    std::string whyNot;
+    const bool nmConnected = lease && NetworkManagerRole(name, whyNot) == NmRole::Owner;
     StateLock lock(folder);
+    if (nmConnected) {
+        // No client of the tool may run where NetworkManager has connected the interface: its
+        // lease would replace NetworkManager's address and default route.
+        os::NetshState state = ReadState(folder, name);
+        const std::string problem = "NetworkManager has connected the interface " + Quoted(name) +
+                                    " with a connection of its own; the DHCP client of this tool "
+                                    "ends.";
+        if (state.dhcpStarter > 0 && clientParent == state.dhcpStarter) {
+            state.leaseError = problem; // the switch starting it reports this
+            WriteState(folder, name, state);
+            ::kill(client, SIGTERM);
+        } else {
+            RetireDirectConfiguration(folder, name, client);
+        }
+        if (os::DhcpClientAlive(client, name))
+            ::kill(client, SIGTERM); // it ends once this event program has
+        throw Failure{problem};
+    }
     // A switch that was ended part way is settled first: until then its starter, long gone,
     // would keep the recorded client's events out.
     if (SwitchMayBeUnfinished(folder, name))

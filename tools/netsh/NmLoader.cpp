@@ -69,6 +69,31 @@ bool TrustedFolders(std::string folder, std::string& whyNot) {
     }
 }
 
+// The module's entry point, loaded through the descriptor that was checked, for the rest of
+// this short-lived process; null with the reason when it cannot be.
+template <typename Entry> Entry ModuleEntry(const char* name, std::string& whyNot) {
+    const std::string module = os::InstallationFolder() + "/netsh-nm.so";
+    const int fd = OpenTrustedModule(module, whyNot);
+    if (fd < 0) {
+        whyNot = "NetworkManager cannot be asked: " + whyNot + ".";
+        return nullptr;
+    }
+    void* handle = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    ::close(fd);
+    const auto entry = handle ? reinterpret_cast<Entry>(::dlsym(handle, name)) : nullptr;
+    if (!entry) {
+        const char* error = ::dlerror();
+        whyNot = "NetworkManager cannot be asked: " + std::string(error ? error : module) + ".";
+    }
+    return entry;
+}
+
+NmRole Role(int role) {
+    return role >= kZentrioNmRoleNotRunning && role <= kZentrioNmRoleNoAnswer
+               ? static_cast<NmRole>(role)
+               : NmRole::NoAnswer;
+}
+
 } // namespace
 
 int OpenTrustedModule(const std::string& path, std::string& whyNot) {
@@ -94,27 +119,16 @@ int OpenTrustedModule(const std::string& path, std::string& whyNot) {
     return fd;
 }
 
-bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot) {
+NmOutcome ApplyThroughNetworkManager(const Command& command) {
+    NmOutcome outcome;
     if (!NetworkManagerMayRun()) {
-        whyNot = "NetworkManager is not running.";
-        return false;
+        outcome.whyNot = "NetworkManager is not running.";
+        return outcome;
     }
-    const std::string module = os::InstallationFolder() + "/netsh-nm.so";
-    const int fd = OpenTrustedModule(module, whyNot);
-    if (fd < 0) {
-        whyNot = "NetworkManager cannot be asked: " + whyNot + ".";
-        return false;
-    }
-    // Loaded through the descriptor that was checked, for the rest of this short-lived process.
-    void* handle = ::dlopen(("/proc/self/fd/" + std::to_string(fd)).c_str(), RTLD_NOW | RTLD_LOCAL);
-    ::close(fd);
-    const auto apply =
-        handle ? reinterpret_cast<ZentrioNmApply>(::dlsym(handle, "zentrio_netsh_nm_apply"))
-               : nullptr;
+    const auto apply = ModuleEntry<ZentrioNmApply>("zentrio_netsh_nm_apply", outcome.whyNot);
     if (!apply) {
-        const char* error = ::dlerror();
-        whyNot = "NetworkManager cannot be asked: " + std::string(error ? error : module) + ".";
-        return false;
+        outcome.role = NmRole::NoAnswer;
+        return outcome;
     }
     const ZentrioNmCommand in{static_cast<int>(command.operation),
                               command.interfaceName.c_str(),
@@ -124,15 +138,33 @@ bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot) {
                               command.gateway.value_or(0),
                               command.metric};
     char message[1024] = {};
-    switch (apply(&in, message, sizeof message)) {
+    int role = kZentrioNmRoleNotRunning;
+    const int result = apply(&in, &role, message, sizeof message);
+    outcome.role = Role(role);
+    switch (result) {
     case kZentrioNmApplied:
-        return true;
+        outcome.applied = true;
+        return outcome;
     case kZentrioNmNotOwned:
-        whyNot = message;
-        return false;
+        outcome.whyNot = message;
+        return outcome;
     default:
         throw Failure{message};
     }
+}
+
+NmRole NetworkManagerRole(const std::string& interfaceName, std::string& whyNot) {
+    if (!NetworkManagerMayRun()) {
+        whyNot = "NetworkManager is not running.";
+        return NmRole::NotRunning;
+    }
+    const auto roleOf = ModuleEntry<ZentrioNmRoleOf>("zentrio_netsh_nm_role", whyNot);
+    if (!roleOf)
+        return NmRole::NoAnswer;
+    char message[1024] = {};
+    const NmRole role = Role(roleOf(interfaceName.c_str(), message, sizeof message));
+    whyNot = message;
+    return role;
 }
 
 } // namespace netsh

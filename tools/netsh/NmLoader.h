@@ -1,17 +1,37 @@
 #pragma once
-// Asks NetworkManager to apply the command, through its module (netsh-nm.so beside the tool),
-// loaded only where NetworkManager may run, and only from a folder nobody else can change.
+// Asks NetworkManager about an interface or to apply a command, through its module
+// (netsh-nm.so beside the tool), loaded only where NetworkManager may run, and only from a
+// folder nobody else can change.
 #include "NetshCommand.h"
 
 #include <string>
 
 namespace netsh {
 
-// True when NetworkManager applied the command. False, with the reason in whyNot, when it does
-// not own the interface's configuration (no system bus, not running, device unmanaged or
-// without a connection of its own): the direct path applies then. Throws Failure when it owns
-// it but the change failed (everything as it was).
-bool ApplyThroughNetworkManager(const Command& command, std::string& whyNot);
+// What NetworkManager has to do with an interface (the order of os::nm::Role).
+enum class NmRole { NotRunning, UnknownDevice, Unmanaged, NoConnection, External, Owner, NoAnswer };
+
+// Whether NetworkManager manages the device, whether or not with a connection of its own.
+inline bool Manages(NmRole role) {
+    return role == NmRole::NoConnection || role == NmRole::External || role == NmRole::Owner;
+}
+
+struct NmOutcome {
+    bool applied = false;
+    NmRole role = NmRole::NotRunning;
+    std::string whyNot; // when not applied: why NetworkManager did not take the change
+};
+
+// Applies the command where NetworkManager owns the interface's configuration. Otherwise the
+// role says what it has to do with the interface: not running (no system bus, no
+// NetworkManager on it), NoAnswer (on the bus but silent, or its module cannot be loaded: it
+// cannot be told whether it manages the interface), or managing it in some other way. Throws
+// Failure when it owns the interface but the change failed (the message says what is in
+// force).
+NmOutcome ApplyThroughNetworkManager(const Command& command);
+
+// The role alone; whyNot as above.
+NmRole NetworkManagerRole(const std::string& interfaceName, std::string& whyNot);
 
 // Opens the module at path (read-only, the descriptor closed on exec) when nobody but root or
 // the user the tool runs as can change it: a regular file, not a link, owned by one of them

@@ -23,7 +23,16 @@ void Copy(const std::string& text, char* message, std::size_t size) {
 
 } // namespace
 
-extern "C" int zentrio_netsh_nm_apply(const ZentrioNmCommand* in, char* message, std::size_t size) {
+static_assert(int(os::nm::Role::NotRunning) == kZentrioNmRoleNotRunning &&
+              int(os::nm::Role::UnknownDevice) == kZentrioNmRoleUnknownDevice &&
+              int(os::nm::Role::Unmanaged) == kZentrioNmRoleUnmanaged &&
+              int(os::nm::Role::NoConnection) == kZentrioNmRoleNoConnection &&
+              int(os::nm::Role::External) == kZentrioNmRoleExternal &&
+              int(os::nm::Role::Owner) == kZentrioNmRoleOwner &&
+              int(os::nm::Role::NoAnswer) == kZentrioNmRoleNoAnswer);
+
+extern "C" int zentrio_netsh_nm_apply(const ZentrioNmCommand* in, int* role, char* message,
+                                      std::size_t size) {
     netsh::Command command;
     command.operation = static_cast<netsh::Operation>(in->operation);
     command.interfaceName = in->interfaceName;
@@ -32,10 +41,13 @@ extern "C" int zentrio_netsh_nm_apply(const ZentrioNmCommand* in, char* message,
     if (in->hasGateway)
         command.gateway = in->gateway;
     command.metric = in->metric;
+    *role = kZentrioNmRoleNoAnswer;
     try {
+        os::nm::Role found = os::nm::Role::NotRunning;
         std::string whyNot;
         std::unique_ptr<netsh::Backend> backend =
-            netsh::MakeNetworkManagerBackend(command.interfaceName, whyNot);
+            netsh::MakeNetworkManagerBackend(command.interfaceName, found, whyNot);
+        *role = int(found);
         if (!backend) {
             Copy(whyNot, message, size);
             return kZentrioNmNotOwned;
@@ -49,4 +61,19 @@ extern "C" int zentrio_netsh_nm_apply(const ZentrioNmCommand* in, char* message,
         return kZentrioNmFailed;
     }
     return kZentrioNmApplied;
+}
+
+extern "C" int zentrio_netsh_nm_role(const char* interfaceName, char* message, std::size_t size) {
+    try {
+        os::nm::Role found = os::nm::Role::NotRunning;
+        std::string whyNot;
+        netsh::MakeNetworkManagerBackend(interfaceName, found, whyNot);
+        Copy(whyNot, message, size);
+        return int(found);
+    } catch (const netsh::Failure& failure) {
+        Copy(failure.message, message, size);
+    } catch (const std::exception& e) {
+        Copy(e.what(), message, size);
+    }
+    return kZentrioNmRoleNoAnswer; // it answered, but not whether it manages the interface
 }

@@ -1,10 +1,13 @@
 #include "NmPath.h"
 
 #include "NetshSystem.h"
+#include "TestHooks.h"
 #include "os/linux/NmDevice.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace netsh {
@@ -15,10 +18,13 @@ using os::nm::Bus;
 using os::nm::BusError;
 using os::nm::Variant;
 
-// Settings.Connection.Update2 flags: save to disk; leave the device alone (it already runs
-// the new settings, applied with the version check).
+// Settings.Connection.Update2 flags: save to disk; leave the device alone (the new settings
+// are applied to it by the Reapply sent together with the update).
 constexpr guint32 kUpdateToDisk = 0x1;
 constexpr guint32 kUpdateNoReapply = 0x40;
+// Device.Reapply flag: addresses and routes NetworkManager did not make stay on the device
+// (IPv6 ones among them); without it a reapply removes them all.
+constexpr guint32 kReapplyPreserveExternalIp = 0x1;
 // Calls that may wait for the user at the desktop's authentication prompt.
 constexpr int kAuthorizedCallTimeoutMs = 60000;
 // connection.multi-connect values that let one profile be active on several devices.
@@ -29,7 +35,18 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-std::string Explain(const BusError& error, const std::string& name) {
+std::string Seconds(int ms) {
+    if (ms % 1000 == 0)
+        return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f seconds", ms / 1000.0);
+    return text;
+}
+
+// Why a call failed, as a sentence.
+std::string Cause(const BusError& error, const std::string& name, int answerMs) {
+    if (error.TimedOut())
+        return "NetworkManager did not answer within " + Seconds(answerMs) + ".";
     if (error.NotRunning())
         return "NetworkManager stopped during the switch on the interface " + Quoted(name) + ".";
     const std::string nm = error.NmError();
@@ -39,12 +56,39 @@ std::string Explain(const BusError& error, const std::string& name) {
                "interface " +
                Quoted(name) + ".";
     if (nm == "VersionIdMismatch")
-        return "The connection of the interface " + Quoted(name) +
-               " changed meanwhile; nothing was changed.";
+        return "The connection of the interface " + Quoted(name) + " changed meanwhile.";
     if (nm == "NotActive")
         return "The connection of the interface " + Quoted(name) + " is not active any more.";
-    return "NetworkManager refused the change on the interface " + Quoted(name) + ": " +
-           error.message;
+    std::string message = error.message;
+    if (message.empty() || message.back() != '.')
+        message += '.';
+    return "NetworkManager refused the change on the interface " + Quoted(name) + ": " + message;
+}
+
+// Whether NetworkManager answers, so that it can be asked to put something back.
+bool Answers(const BusError& error) {
+    return !error.TimedOut() && !error.NotRunning();
+}
+
+// What of a change reached NetworkManager: the saved connection, the device, or both.
+struct Written {
+    bool saved = false;
+    bool applied = false;
+    BusError error; // of the first that failed
+};
+
+// What is in force afterwards, when some of the new settings remain.
+std::string InForce(bool saved, bool applied, const std::string& name) {
+    const std::string of = "The new settings of the interface " + Quoted(name);
+    if (saved && applied)
+        return of + " are saved and in force.";
+    if (saved)
+        return of + " are saved but not in force; they take effect when its connection is next "
+                    "activated.";
+    if (applied)
+        return of + " are in force but not saved; the saved ones come back when its connection "
+                    "is next activated.";
+    return "The interface " + Quoted(name) + " keeps its previous settings.";
 }
 
 GVariant* AddressList(const Command& command) {
@@ -57,6 +101,32 @@ GVariant* AddressList(const Command& command) {
     GVariantBuilder list;
     g_variant_builder_init(&list, G_VARIANT_TYPE("aa{sv}"));
     g_variant_builder_add_value(&list, g_variant_builder_end(&address));
+    return g_variant_builder_end(&list);
+}
+
+// The setting's routes without its default routes, plus the command's gateway as the one
+// default route with the command's metric: a default route of its own, as the direct path
+// makes it, leaves the metric of every other route of the connection alone.
+GVariant* RoutesWithGateway(GVariant* ipv4, const Command& command) {
+    GVariantBuilder list;
+    g_variant_builder_init(&list, G_VARIANT_TYPE("aa{sv}"));
+    const Variant routes(ipv4 ? g_variant_lookup_value(ipv4, "route-data", G_VARIANT_TYPE("aa{sv}"))
+                              : nullptr);
+    for (gsize i = 0; routes && i < g_variant_n_children(routes.get()); ++i) {
+        const Variant route(g_variant_get_child_value(routes.get(), i));
+        if (os::nm::UintIn(route.get(), "prefix").value_or(32) != 0)
+            g_variant_builder_add_value(&list, route.get());
+    }
+    if (command.operation == Operation::AddressStatic && command.gateway) {
+        GVariantBuilder route;
+        g_variant_builder_init(&route, G_VARIANT_TYPE("a{sv}"));
+        g_variant_builder_add(&route, "{sv}", "dest", g_variant_new_string("0.0.0.0"));
+        g_variant_builder_add(&route, "{sv}", "prefix", g_variant_new_uint32(0));
+        g_variant_builder_add(&route, "{sv}", "next-hop",
+                              g_variant_new_string(FormatAddress(*command.gateway).c_str()));
+        g_variant_builder_add(&route, "{sv}", "metric", g_variant_new_uint32(command.metric));
+        g_variant_builder_add_value(&list, g_variant_builder_end(&route));
+    }
     return g_variant_builder_end(&list);
 }
 
@@ -74,16 +144,14 @@ GVariant* ChangedIpv4(GVariant* ipv4, const Command& command) {
     case Operation::AddressStatic:
         g_variant_dict_insert_value(&dict, "method", g_variant_new_string("manual"));
         g_variant_dict_insert_value(&dict, "address-data", AddressList(command));
-        if (command.gateway)
-            g_variant_dict_insert_value(
-                &dict, "gateway", g_variant_new_string(FormatAddress(*command.gateway).c_str()));
-        else
-            g_variant_dict_remove(&dict, "gateway");
+        g_variant_dict_insert_value(&dict, "route-data", RoutesWithGateway(ipv4, command));
+        g_variant_dict_remove(&dict, "gateway");
         break;
     case Operation::AddressDhcp:
         g_variant_dict_insert_value(&dict, "method", g_variant_new_string("auto"));
         g_variant_dict_insert_value(&dict, "address-data",
                                     g_variant_new_array(G_VARIANT_TYPE("a{sv}"), nullptr, 0));
+        g_variant_dict_insert_value(&dict, "route-data", RoutesWithGateway(ipv4, command));
         g_variant_dict_remove(&dict, "gateway");
         break;
     case Operation::DnsStatic: {
@@ -132,6 +200,11 @@ bool SharedProfile(GVariant* connection) {
            (multiConnect == kMultiConnectManualMultiple || multiConnect == kMultiConnectMultiple);
 }
 
+// Whether the connection shares its network with others (IPv4 method "shared").
+bool SharesNetwork(GVariant* connection) {
+    return os::nm::StringIn(os::nm::SettingIn(connection, "ipv4").get(), "method") == "shared";
+}
+
 struct Applied {
     Variant settings;
     guint64 version = 0;
@@ -149,59 +222,72 @@ Applied AppliedConnection(Bus& bus, const std::string& device, BusError& error) 
     return applied;
 }
 
-bool Reapply(Bus& bus, const std::string& device, GVariant* settings, guint64 version,
-             BusError& error) {
-    return bus.Call(device.c_str(), os::nm::kDevice, "Reapply",
-                    g_variant_new("(@a{sa{sv}}tu)", settings, version, 0u), "()", error,
-                    kAuthorizedCallTimeoutMs, true) != nullptr;
+Variant SavedSettings(Bus& bus, const std::string& profile, BusError& error) {
+    const Variant reply = bus.Call(profile.c_str(), os::nm::kSettingsConnection, "GetSettings",
+                                   nullptr, "(a{sa{sv}})", error);
+    return reply ? Variant(g_variant_get_child_value(reply.get(), 0)) : nullptr;
 }
 
-// Until the device holds a DHCP lease. False when the time is up (error empty) or a call
-// failed (error set).
-bool WaitForLease(Bus& bus, const std::string& device, BusError& error) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kNmLeaseTimeoutMs);
+// Saves the one and applies the other to the device, both sent at once; either may be null
+// (left out). The device's version is read first unless given.
+Written Write(Bus& bus, const os::nm::Device& device, GVariant* saved, GVariant* applied,
+              std::optional<guint64> version = std::nullopt) {
+    Written written;
+    if (applied && !version) {
+        const Applied now = AppliedConnection(bus, device.path, written.error);
+        if (!now.settings)
+            applied = nullptr; // not sent: the device keeps what it runs
+        version = now.version;
+    }
+    std::vector<Bus::Request> requests;
+    if (saved)
+        requests.push_back(
+            {device.settings.c_str(), os::nm::kSettingsConnection, "Update2",
+             g_variant_new("(@a{sa{sv}}u@a{sv})", saved, kUpdateToDisk | kUpdateNoReapply,
+                           g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+             "(a{sv})"});
+    if (applied)
+        requests.push_back(
+            {device.path.c_str(), os::nm::kDevice, "Reapply",
+             g_variant_new("(@a{sa{sv}}tu)", applied, *version, kReapplyPreserveExternalIp), "()"});
+    const std::vector<Bus::Reply> replies = bus.CallTogether(requests, kAuthorizedCallTimeoutMs);
+    std::size_t next = 0;
+    const auto take = [&](bool sent, bool& done) {
+        if (!sent)
+            return;
+        const Bus::Reply& reply = replies[next++];
+        done = reply.value != nullptr;
+        if (!done && written.error.name.empty() && written.error.message.empty())
+            written.error = reply.error;
+    };
+    take(saved != nullptr, written.saved);
+    take(applied != nullptr, written.applied);
+    return written;
+}
+
+enum class LeaseWait { Bound, NoLease, Unanswered };
+
+// Until the device holds a DHCP lease, at most timeoutMs; Unanswered (with the error) when
+// NetworkManager stopped answering or went away meanwhile.
+LeaseWait WaitForLease(Bus& bus, const std::string& device, int timeoutMs, BusError& error) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const Variant config = bus.Property(device.c_str(), os::nm::kDevice, "Dhcp4Config", error);
         if (!config)
-            return false;
+            return LeaseWait::Unanswered;
         const char* path = g_variant_get_string(config.get(), nullptr);
         if (std::strcmp(path, "/") != 0) {
             const Variant options = bus.Property(path, os::nm::kDhcp4Config, "Options", error);
             if (options && os::nm::StringIn(options.get(), "ip_address"))
-                return true;
+                return LeaseWait::Bound;
+            if (!options && !Answers(error))
+                return LeaseWait::Unanswered;
             error = {}; // the lease object went while it was read: ask again
         }
         if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+            return LeaseWait::NoLease;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-}
-
-// Saves the change in the profile; empty, or the reason it failed.
-std::string Save(Bus& bus, const std::string& profile, const Command& command) {
-    BusError error;
-    const Variant reply = bus.Call(profile.c_str(), os::nm::kSettingsConnection, "GetSettings",
-                                   nullptr, "(a{sa{sv}})", error);
-    if (!reply)
-        return Explain(error, command.interfaceName);
-    const Variant saved(g_variant_get_child_value(reply.get(), 0));
-    const Variant changed = Changed(saved.get(), command);
-    const Variant result = bus.Call(
-        profile.c_str(), os::nm::kSettingsConnection, "Update2",
-        g_variant_new("(@a{sa{sv}}u@a{sv})", changed.get(), kUpdateToDisk | kUpdateNoReapply,
-                      g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
-        "(a{sv})", error, kAuthorizedCallTimeoutMs, true);
-    return result ? std::string() : Explain(error, command.interfaceName);
-}
-
-// Puts the settings applied before back on the device; empty, or the reason it failed.
-std::string Restore(Bus& bus, const std::string& device, GVariant* before) {
-    BusError error;
-    const Applied now = AppliedConnection(bus, device, error);
-    if (!now.settings || !Reapply(bus, device, before, now.version, error))
-        return error.message;
-    return {};
 }
 
 class NmBackend : public Backend {
@@ -216,59 +302,110 @@ public:
 
 private:
     void Change(const Command& command);
+    // After the new settings were saved and applied and no lease came: the previous ones go
+    // back on both.
+    [[noreturn]] void PutBackAfterNoLease(const std::string& name, GVariant* saved,
+                                          GVariant* applied);
 
     std::unique_ptr<Bus> bus_;
     os::nm::Device device_;
 };
 
+// The new settings are saved and applied in one go: the saved connection and the device agree
+// before and after it. Whatever interrupts it (NetworkManager paused or stopped, this process
+// ended) leaves both as they were (a request of a caller that is gone is refused) or both
+// changed, but for the moment between NetworkManager's handling of the two requests. When it
+// answers but refuses one of them, the other is taken back.
 void NmBackend::Change(const Command& command) {
     const std::string& name = command.interfaceName;
+    const int answerMs = bus_->AnswerTimeout();
+    Step("nm-read");
     BusError error;
     const Applied before = AppliedConnection(*bus_, device_.path, error);
-    if (!before.settings)
-        throw Failure{Explain(error, name)};
+    const Variant saved = before.settings ? SavedSettings(*bus_, device_.settings, error) : nullptr;
+    if (!saved)
+        throw Failure{Cause(error, name, answerMs) + " " + InForce(false, false, name)};
     if (SharedProfile(before.settings.get()))
         throw Failure{"The connection of the interface " + Quoted(name) +
                       " may be active on other devices too; it was left as it is."};
-    const Variant after = Changed(before.settings.get(), command);
-    // The version check makes this fail, changing nothing, when the connection was changed
-    // since it was read.
-    if (!Reapply(*bus_, device_.path, after.get(), before.version, error))
-        throw Failure{Explain(error, name)};
+    const bool address = command.operation == Operation::AddressStatic ||
+                         command.operation == Operation::AddressDhcp;
+    if (address && (SharesNetwork(before.settings.get()) || SharesNetwork(saved.get())))
+        throw Failure{"The connection of the interface " + Quoted(name) +
+                      " shares its network with other computers (IPv4 method \"shared\"), which "
+                      "a switch of its address would end; it was left as it is."};
+    const Variant savedAfter = Changed(saved.get(), command);
+    const Variant appliedAfter = Changed(before.settings.get(), command);
 
-    // The device runs the new settings: from here on a failure puts the old ones back.
-    std::string problem;
-    if (command.operation == Operation::AddressDhcp && !WaitForLease(*bus_, device_.path, error))
-        problem = error.name.empty() && error.message.empty()
-                      ? "No DHCP server answered on the interface " + Quoted(name) + "."
-                      : Explain(error, name);
-    if (problem.empty())
-        problem = Save(*bus_, device_.settings, command);
-    if (problem.empty())
+    Step("nm-write");
+    const Written written =
+        Write(*bus_, device_, savedAfter.get(), appliedAfter.get(), before.version);
+    if (!written.saved || !written.applied) {
+        bool savedNew = written.saved, appliedNew = written.applied;
+        if (Answers(written.error) && (savedNew || appliedNew)) {
+            const Written back = Write(*bus_, device_, savedNew ? saved.get() : nullptr,
+                                       appliedNew ? before.settings.get() : nullptr);
+            savedNew = savedNew && !back.saved;
+            appliedNew = appliedNew && !back.applied;
+        }
+        throw Failure{Cause(written.error, name, answerMs) + " " +
+                      InForce(savedNew, appliedNew, name)};
+    }
+    if (command.operation != Operation::AddressDhcp)
         return;
-    if (const std::string restore = Restore(*bus_, device_.path, before.settings.get());
-        !restore.empty())
-        problem += " The previous settings could not be put back: " + restore;
-    throw Failure{problem};
+
+    Step("nm-lease");
+    const int leaseMs = DeadlineMs("ZENTRIO_NETSH_NM_LEASE_MS", kNmLeaseTimeoutMs);
+    switch (WaitForLease(*bus_, device_.path, leaseMs, error)) {
+    case LeaseWait::Bound:
+        return;
+    case LeaseWait::Unanswered:
+        throw Failure{Cause(error, name, answerMs) + " The interface " + Quoted(name) +
+                      " is set to DHCP, saved and in force, without a lease so far."};
+    case LeaseWait::NoLease:
+        break;
+    }
+    Step("nm-undo");
+    PutBackAfterNoLease(name, saved.get(), before.settings.get());
+}
+
+void NmBackend::PutBackAfterNoLease(const std::string& name, GVariant* saved, GVariant* applied) {
+    const int leaseMs = DeadlineMs("ZENTRIO_NETSH_NM_LEASE_MS", kNmLeaseTimeoutMs);
+    const std::string silent = "No DHCP server answered on the interface " + Quoted(name) +
+                               " within " + Seconds(leaseMs) + ".";
+    const Written back = Write(*bus_, device_, saved, applied);
+    if (back.saved && back.applied)
+        throw Failure{silent + " Its previous settings are back."};
+    throw Failure{silent + " Putting the previous settings back failed: " +
+                  Cause(back.error, name, bus_->AnswerTimeout()) + " " +
+                  InForce(!back.saved, !back.applied, name)};
 }
 
 } // namespace
 
 std::unique_ptr<Backend> MakeNetworkManagerBackend(const std::string& interfaceName,
-                                                   std::string& whyNot) {
+                                                   os::nm::Role& role, std::string& whyNot) {
     std::string reason;
     std::unique_ptr<Bus> bus = Bus::Connect(reason);
     if (!bus) {
+        role = os::nm::Role::NotRunning;
         whyNot = "The system bus cannot be reached (" + reason + ").";
         return nullptr;
     }
+    bus->SetAnswerTimeout(DeadlineMs("ZENTRIO_NETSH_NM_ANSWER_MS", kNmAnswerTimeoutMs));
     BusError error;
     os::nm::Device device = os::nm::LookUpDevice(*bus, interfaceName, error);
-    if (device.role != os::nm::Role::NotRunning && !error.name.empty())
+    role = device.role;
+    if (role == os::nm::Role::NoAnswer) {
+        whyNot = "NetworkManager did not answer within " + Seconds(bus->AnswerTimeout()) +
+                 " whether it manages the interface " + Quoted(interfaceName) + ".";
+        return nullptr;
+    }
+    if (role != os::nm::Role::NotRunning && !error.name.empty())
         throw Failure{"NetworkManager could not tell whether it manages the interface " +
                       Quoted(interfaceName) + ": " + error.message};
-    if (device.role != os::nm::Role::Owner) {
-        whyNot = os::nm::DescribeRole(device.role, interfaceName);
+    if (role != os::nm::Role::Owner) {
+        whyNot = os::nm::DescribeRole(role, interfaceName);
         return nullptr;
     }
     return std::make_unique<NmBackend>(std::move(bus), std::move(device));

@@ -74,8 +74,7 @@ std::vector<int> OwnDhcpClients(const std::string& stateFolder, const std::strin
 
 bool SwitchMayBeUnfinished(const std::string& stateFolder, const std::string& interfaceName) {
     struct stat info {};
-    if (::lstat((PrivateFolder(stateFolder) + "/" + interfaceName + ".switch").c_str(), &info) ==
-        0)
+    if (::lstat((PrivateFolder(stateFolder) + "/" + interfaceName + ".switch").c_str(), &info) == 0)
         return true;
     return ReadState(stateFolder, interfaceName).dhcpStarter > 0;
 }
@@ -111,6 +110,23 @@ void SettleUnfinishedSwitch(const std::string& stateFolder, const std::string& i
             RemoveSwitchRecord(stateFolder, interfaceName);
     } catch (...) {
         // Left to the switch that follows, which sets a configuration of its own.
+    }
+}
+
+void RetireDirectConfiguration(const std::string& stateFolder, const std::string& interfaceName,
+                               int eventClient) noexcept {
+    try {
+        os::NetshState state;
+        if (!os::ReadNetshState(stateFolder, interfaceName, state) ||
+            (!state.dhcp && state.dhcpClientPid == 0 && state.dhcpStarter == 0 &&
+             state.staticDns.empty() && state.resolvLines.empty()))
+            return;
+        StopOwnClientsBut(stateFolder, interfaceName, 0, eventClient);
+        SwitchRecord nothing; // no lines, no link: only the resolver lines and the state go
+        nothing.state.nmManaged = 1;
+        PutBack(nullptr, interfaceName, stateFolder, nothing, {});
+    } catch (...) {
+        // Tried again at the next switch or lease event.
     }
 }
 

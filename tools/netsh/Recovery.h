@@ -26,4 +26,11 @@ bool SwitchMayBeUnfinished(const std::string& stateFolder, const std::string& in
 void SettleUnfinishedSwitch(const std::string& stateFolder, const std::string& interfaceName,
                             int eventClient = 0) noexcept;
 
+// NetworkManager has a connection of its own active on the interface: nothing of the direct
+// path may go on there. The tool's DHCP clients for it are stopped (eventClient only asked to
+// end), its resolver lines go and its state is cleared but for what NetworkManager was seen
+// to do. Cheap when the tool keeps nothing for the interface. Call under the state lock.
+void RetireDirectConfiguration(const std::string& stateFolder, const std::string& interfaceName,
+                               int eventClient = 0) noexcept;
+
 } // namespace netsh
