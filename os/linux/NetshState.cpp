@@ -131,6 +131,10 @@ std::string FormatNetshState(const NetshState& state) {
     out << "\n";
     for (const std::string& line : state.resolvLines)
         out << "resolv=" << line << "\n";
+    if (!state.leaseAddress.empty())
+        out << "lease_address=" << state.leaseAddress << "\n";
+    if (!state.leaseRouter.empty())
+        out << "lease_router=" << state.leaseRouter << "\n";
     if (!state.leaseError.empty())
         out << "lease_error=" << state.leaseError.substr(0, state.leaseError.find('\n')) << "\n";
     if (!state.switchId.empty())
@@ -163,6 +167,10 @@ void ParseNetshState(const std::string& text, NetshState& state) {
             state.dhcpDns = Words(value);
         else if (key == "resolv")
             state.resolvLines.push_back(value);
+        else if (key == "lease_address")
+            state.leaseAddress = value;
+        else if (key == "lease_router")
+            state.leaseRouter = value;
         else if (key == "lease_error")
             state.leaseError = value;
         else if (key == "switch")

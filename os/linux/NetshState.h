@@ -16,6 +16,8 @@ struct NetshState {
     std::string staticDns;                // the static DNS server; empty means DNS by DHCP
     std::vector<std::string> dhcpDns;     // the DNS servers of the current lease
     std::vector<std::string> resolvLines; // the lines the tool added to resolv.conf
+    std::string leaseAddress;             // the bound lease's address, "a.b.c.d/prefix"
+    std::string leaseRouter;              // its router, empty for none
     std::string leaseError;               // why the last lease could not be applied
     std::string switchId;                 // the switch that completed this state
     int nmManaged = -1; // NetworkManager managed the interface when last asked: 1, 0, -1 unknown

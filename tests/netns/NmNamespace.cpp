@@ -217,6 +217,22 @@ QString NmNamespace::StopNetworkManager() {
     return {};
 }
 
+void NmNamespace::KillNetworkManager() {
+    if (networkManager_ && networkManager_->state() != QProcess::NotRunning) {
+        networkManager_->kill();
+        networkManager_->waitForFinished(10000);
+    }
+    networkManager_.reset();
+}
+
+qint64 NmNamespace::NetworkManagerPid() const {
+    return networkManager_ ? networkManager_->processId() : 0;
+}
+
+qint64 NmNamespace::DhcpServerPid() const {
+    return dnsmasq_ ? dnsmasq_->processId() : 0;
+}
+
 QString NmNamespace::WaitUntilConnected() {
     return WaitUntil(
         clientLink + " to be connected",

@@ -30,6 +30,11 @@ public:
     QString Start();
     QString StartNetworkManager();
     QString StopNetworkManager();
+    // Ends it at once, as a crash would (it leaves the device as it is).
+    void KillNetworkManager();
+    // Their processes, to freeze them (0 when not running).
+    qint64 NetworkManagerPid() const;
+    qint64 DhcpServerPid() const;
     // Until NetworkManager reports the veth end connected (after it started again).
     QString WaitUntilConnected();
     void StopDhcpServer();

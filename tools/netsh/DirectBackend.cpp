@@ -65,6 +65,8 @@ public:
             state.dhcpClientPid = 0;
             state.dhcpStarter = 0;
             state.dhcpDns.clear();
+            state.leaseAddress.clear();
+            state.leaseRouter.clear();
             state.leaseError.clear();
             if (dnsByDhcp)
                 change.SetResolvServers(state, {}); // the lease's servers go with the lease

@@ -109,6 +109,9 @@ void ApplyLease(const std::string& event, const std::string& folder, const std::
             change.SetLink(wanted);
             state.leaseBound = true;
             state.dhcpDns = lease.servers;
+            state.leaseAddress =
+                FormatAddress(lease.address.local) + "/" + std::to_string(lease.address.prefix);
+            state.leaseRouter = lease.routers.empty() ? "" : FormatAddress(lease.routers.front());
             state.leaseError.clear();
             if (state.staticDns.empty() && state.dhcp)
                 change.SetResolvServers(state, lease.servers); // else the tool does it
@@ -137,6 +140,8 @@ void ClearLease(const std::string& folder, const std::string& name, os::NetshSta
         change.SetLink(wanted);
         state.leaseBound = false;
         state.dhcpDns.clear();
+        state.leaseAddress.clear();
+        state.leaseRouter.clear();
         if (state.staticDns.empty())
             change.SetResolvServers(state, {});
         change.WriteState(state);

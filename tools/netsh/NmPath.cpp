@@ -4,10 +4,14 @@
 #include "TestHooks.h"
 #include "os/linux/NmDevice.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <ifaddrs.h>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 namespace netsh {
@@ -22,9 +26,11 @@ using os::nm::Variant;
 // are applied to it by the Reapply sent together with the update).
 constexpr guint32 kUpdateToDisk = 0x1;
 constexpr guint32 kUpdateNoReapply = 0x40;
-// Device.Reapply flag: addresses and routes NetworkManager did not make stay on the device
-// (IPv6 ones among them); without it a reapply removes them all.
-constexpr guint32 kReapplyPreserveExternalIp = 0x1;
+// Device.Reapply flags: none. The one that keeps addresses and routes NetworkManager did not
+// make (0x1, "preserve-external-ip") makes NetworkManager 1.42 start the device's IPv6 anew,
+// so that even the connection's own IPv6 addresses are gone afterwards; without it, the
+// connection's IPv6 configuration stays as it is.
+constexpr guint32 kReapplyFlags = 0;
 // Calls that may wait for the user at the desktop's authentication prompt.
 constexpr int kAuthorizedCallTimeoutMs = 60000;
 // connection.multi-connect values that let one profile be active on several devices.
@@ -235,6 +241,8 @@ Written Write(Bus& bus, const os::nm::Device& device, GVariant* saved, GVariant*
     Written written;
     if (applied && !version) {
         const Applied now = AppliedConnection(bus, device.path, written.error);
+        if (!now.settings && !Answers(written.error))
+            return written; // nothing is sent to a NetworkManager that does not answer
         if (!now.settings)
             applied = nullptr; // not sent: the device keeps what it runs
         version = now.version;
@@ -247,9 +255,9 @@ Written Write(Bus& bus, const os::nm::Device& device, GVariant* saved, GVariant*
                            g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
              "(a{sv})"});
     if (applied)
-        requests.push_back(
-            {device.path.c_str(), os::nm::kDevice, "Reapply",
-             g_variant_new("(@a{sa{sv}}tu)", applied, *version, kReapplyPreserveExternalIp), "()"});
+        requests.push_back({device.path.c_str(), os::nm::kDevice, "Reapply",
+                            g_variant_new("(@a{sa{sv}}tu)", applied, *version, kReapplyFlags),
+                            "()"});
     const std::vector<Bus::Reply> replies = bus.CallTogether(requests, kAuthorizedCallTimeoutMs);
     std::size_t next = 0;
     const auto take = [&](bool sent, bool& done) {
@@ -265,11 +273,69 @@ Written Write(Bus& bus, const os::nm::Device& device, GVariant* saved, GVariant*
     return written;
 }
 
+// What the device must show in the kernel once NetworkManager has committed a switch: the
+// address, and the default route through the gateway with its metric.
+struct InKernel {
+    std::uint32_t address = 0; // host byte order
+    std::uint32_t mask = 0;
+    std::optional<std::uint32_t> gateway;
+    unsigned metric = 0;
+};
+
+bool HasAddress(const std::string& name, const InKernel& wanted) {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return false;
+    bool found = false;
+    for (const ifaddrs* item = list; item && !found; item = item->ifa_next)
+        if (item->ifa_name && name == item->ifa_name && item->ifa_addr && item->ifa_netmask &&
+            item->ifa_addr->sa_family == AF_INET)
+            found =
+                ntohl(reinterpret_cast<const sockaddr_in*>(item->ifa_addr)->sin_addr.s_addr) ==
+                    wanted.address &&
+                ntohl(reinterpret_cast<const sockaddr_in*>(item->ifa_netmask)->sin_addr.s_addr) ==
+                    wanted.mask;
+    ::freeifaddrs(list);
+    return found;
+}
+
+// From the kernel's routing table as /proc lists it (hexadecimal, network byte order).
+bool HasDefaultRoute(const std::string& name, std::uint32_t gateway, unsigned metric) {
+    std::ifstream table("/proc/net/route");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string device, destination, via, flags, refs, use, priority;
+        if (!(fields >> device >> destination >> via >> flags >> refs >> use >> priority))
+            continue;
+        if (device == name && std::stoul(destination, nullptr, 16) == 0 &&
+            ntohl(std::uint32_t(std::stoul(via, nullptr, 16))) == gateway &&
+            std::stoul(priority) == metric)
+            return true;
+    }
+    return false;
+}
+
+// Until the kernel shows what NetworkManager committed: it answers a Reapply before it has
+// changed the device. False at the deadline.
+bool WaitUntilInKernel(const std::string& name, const InKernel& wanted, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!HasAddress(name, wanted) ||
+           (wanted.gateway && !HasDefaultRoute(name, *wanted.gateway, wanted.metric))) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 enum class LeaseWait { Bound, NoLease, Unanswered };
 
-// Until the device holds a DHCP lease, at most timeoutMs; Unanswered (with the error) when
-// NetworkManager stopped answering or went away meanwhile.
-LeaseWait WaitForLease(Bus& bus, const std::string& device, int timeoutMs, BusError& error) {
+// Until the device holds a DHCP lease (its address and mask go to lease), at most timeoutMs;
+// Unanswered (with the error) when NetworkManager stopped answering or went away meanwhile.
+LeaseWait WaitForLease(Bus& bus, const std::string& device, int timeoutMs, InKernel& lease,
+                       BusError& error) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         const Variant config = bus.Property(device.c_str(), os::nm::kDevice, "Dhcp4Config", error);
@@ -278,8 +344,14 @@ LeaseWait WaitForLease(Bus& bus, const std::string& device, int timeoutMs, BusEr
         const char* path = g_variant_get_string(config.get(), nullptr);
         if (std::strcmp(path, "/") != 0) {
             const Variant options = bus.Property(path, os::nm::kDhcp4Config, "Options", error);
-            if (options && os::nm::StringIn(options.get(), "ip_address"))
+            const auto address =
+                options ? os::nm::StringIn(options.get(), "ip_address") : std::nullopt;
+            if (address) {
+                const auto mask = os::nm::StringIn(options.get(), "subnet_mask");
+                lease.address = ParseAddress(*address).value_or(0);
+                lease.mask = ParseAddress(mask.value_or("")).value_or(0xFFFFFFFFu);
                 return LeaseWait::Bound;
+            }
             if (!options && !Answers(error))
                 return LeaseWait::Unanswered;
             error = {}; // the lease object went while it was read: ask again
@@ -306,6 +378,8 @@ private:
     // back on both.
     [[noreturn]] void PutBackAfterNoLease(const std::string& name, GVariant* saved,
                                           GVariant* applied);
+    // Returns once the device shows the new settings, so that "Ok." is true when printed.
+    void Committed(const std::string& name, const InKernel& wanted) const;
 
     std::unique_ptr<Bus> bus_;
     os::nm::Device device_;
@@ -351,13 +425,17 @@ void NmBackend::Change(const Command& command) {
         throw Failure{Cause(written.error, name, answerMs) + " " +
                       InForce(savedNew, appliedNew, name)};
     }
+    if (command.operation == Operation::AddressStatic)
+        Committed(name, {command.address, command.mask, command.gateway, command.metric});
     if (command.operation != Operation::AddressDhcp)
         return;
 
     Step("nm-lease");
     const int leaseMs = DeadlineMs("ZENTRIO_NETSH_NM_LEASE_MS", kNmLeaseTimeoutMs);
-    switch (WaitForLease(*bus_, device_.path, leaseMs, error)) {
+    InKernel lease;
+    switch (WaitForLease(*bus_, device_.path, leaseMs, lease, error)) {
     case LeaseWait::Bound:
+        Committed(name, lease);
         return;
     case LeaseWait::Unanswered:
         throw Failure{Cause(error, name, answerMs) + " The interface " + Quoted(name) +
@@ -367,6 +445,13 @@ void NmBackend::Change(const Command& command) {
     }
     Step("nm-undo");
     PutBackAfterNoLease(name, saved.get(), before.settings.get());
+}
+
+void NmBackend::Committed(const std::string& name, const InKernel& wanted) const {
+    if (!WaitUntilInKernel(name, wanted, bus_->AnswerTimeout()))
+        throw Failure{"NetworkManager took the new settings of the interface " + Quoted(name) +
+                      ", but the device did not show them within " +
+                      Seconds(bus_->AnswerTimeout()) + ". " + InForce(true, true, name)};
 }
 
 void NmBackend::PutBackAfterNoLease(const std::string& name, GVariant* saved, GVariant* applied) {

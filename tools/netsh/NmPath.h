@@ -2,8 +2,8 @@
 // The command applied through NetworkManager, where it owns the interface's configuration: the
 // IPv4 settings of the connection it has active on the device are changed, saved and applied
 // to the device at once, so that the change lasts as on Windows. Nothing else of the
-// connection changes (addresses and routes that NetworkManager did not make, IPv6 among them,
-// stay on the device); no other device's connection is touched and none is ever created.
+// connection changes (its IPv6 configuration stays in force as it is); no other device's
+// connection is touched and none is ever created.
 #include "NetshBackend.h"
 #include "os/linux/NmDevice.h"
 

@@ -2,13 +2,17 @@
 
 #include "InterfaceChange.h"
 #include "LinkSetup.h"
+#include "NetshCommand.h"
 #include "NetshSystem.h"
 #include "StateLock.h"
 #include "SwitchRecord.h"
 #include "os/linux/NetshState.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <dirent.h>
+#include <linux/if_addr.h>
+#include <linux/rtnetlink.h>
 #include <fstream>
 #include <iterator>
 #include <net/if.h>
@@ -50,6 +54,30 @@ void StopOwnClientsBut(const std::string& folder, const std::string& name, int k
         else
             StopDhcpClient(pid, name);
     }
+}
+
+// Takes the lease's address and default route off the link, but what NetworkManager made
+// (it marks its addresses "noprefixroute" and adds routes of other kinds).
+void TakeOffLease(const std::string& name, const os::NetshState& state) {
+    const std::size_t slash = state.leaseAddress.find('/');
+    const auto address = ParseAddress(state.leaseAddress.substr(0, slash));
+    const auto router = ParseAddress(state.leaseRouter);
+    const int index = int(::if_nametoindex(name.c_str()));
+    if (!address || slash == std::string::npos || index <= 0)
+        return;
+    const int prefix = std::atoi(state.leaseAddress.c_str() + slash + 1);
+    LinkControl control;
+    const LinkSetup now = control.Read(index);
+    LinkSetup wanted = now;
+    std::erase_if(wanted.addresses, [&](const AddressSetup& a) {
+        return a.local == *address && a.prefix == prefix && !(a.flags & IFA_F_NOPREFIXROUTE);
+    });
+    std::erase_if(wanted.defaults, [&](const DefaultRouteSetup& r) {
+        return router && r.gateway == *router && r.metric == 0 && r.protocol == RTPROT_BOOT;
+    });
+    if (wanted.addresses.size() != now.addresses.size() ||
+        wanted.defaults.size() != now.defaults.size())
+        control.Apply(index, name, wanted);
 }
 
 } // namespace
@@ -122,6 +150,7 @@ void RetireDirectConfiguration(const std::string& stateFolder, const std::string
              state.staticDns.empty() && state.resolvLines.empty()))
             return;
         StopOwnClientsBut(stateFolder, interfaceName, 0, eventClient);
+        TakeOffLease(interfaceName, state);
         SwitchRecord nothing; // no lines, no link: only the resolver lines and the state go
         nothing.state.nmManaged = 1;
         PutBack(nullptr, interfaceName, stateFolder, nothing, {});
