@@ -6,7 +6,9 @@
 //                                   start another switch there, then continue or kill it;
 //   ZENTRIO_NETSH_NM_ANSWER_MS=N    how long NetworkManager may take to answer;
 //   ZENTRIO_NETSH_NM_LEASE_MS=N     how long a DHCP lease may take through NetworkManager.
-// The steps are named where they are taken (Step("...")).
+// The steps, each named where it is taken (Step("...")): static-link, static-state,
+// static-stop-client, dhcp-wait, dhcp-bound, dhcp-stop-client, dns-state on the direct path;
+// nm-read, nm-write, nm-lease, nm-undo through NetworkManager.
 namespace netsh {
 
 // Run by root itself, not through pkexec.
