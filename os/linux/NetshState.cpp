@@ -1,6 +1,7 @@
 #include "os/linux/NetshState.h"
 
 #include "os/OsError.h"
+#include "os/linux/SafeFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -54,50 +55,6 @@ int MakeFolders(const std::string& folder) {
         start = slash + 1;
     }
     return 0;
-}
-
-// The whole content of an open file; 0 or the system's error.
-int ReadAll(int fd, std::string& text) {
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        text.append(buffer, std::size_t(got));
-    }
-}
-
-int WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return put < 0 ? errno : EIO;
-        done += std::size_t(put);
-    }
-    return 0;
-}
-
-// A new file in the folder with the mode whatever the umask; what is at the name (a file left
-// by a killed writer, or a link someone planted) is removed, never followed.
-int CreateFresh(int folder, const std::string& name, mode_t mode) {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int fd = ::openat(folder, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd >= 0) {
-            ::fchmod(fd, mode);
-            return fd;
-        }
-        if (errno != EEXIST || ::unlinkat(folder, name.c_str(), 0) != 0)
-            break;
-    }
-    return -errno;
 }
 
 } // namespace
@@ -188,31 +145,6 @@ bool ReadNetshState(const std::string& folder, const std::string& interfaceName,
         return false;
     ParseNetshState(text, state);
     return true;
-}
-
-int WriteFileAt(int folder, const std::string& name, const std::string& text, unsigned mode) {
-    const std::string temporary = "." + name + "." + std::to_string(::getpid());
-    const int fd = CreateFresh(folder, temporary, mode_t(mode));
-    if (fd < 0)
-        return -fd;
-    int error = WriteAll(fd, text);
-    if (::close(fd) != 0 && !error)
-        error = errno;
-    if (!error && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
-        error = errno;
-    if (error)
-        ::unlinkat(folder, temporary.c_str(), 0);
-    return error;
-}
-
-bool ReadFileNoFollow(const std::string& path, std::string& text) {
-    text.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const int error = ReadAll(fd, text);
-    ::close(fd);
-    return error == 0;
 }
 
 int WriteNetshState(const std::string& folder, const std::string& interfaceName,

@@ -40,11 +40,6 @@ void ParseNetshState(const std::string& text, NetshState& state);
 // a link at its place, and checks that it belongs to this user and that no one else may write
 // to it. The descriptor, or minus the system's error (-EPERM for a folder that fails the check).
 int OpenNetshStateFolder(const std::string& folder, bool create);
-// Replaces the file in the folder (a descriptor) through a new temporary file made with the
-// mode whatever the umask, never through a link; 0 or the system's error.
-int WriteFileAt(int folder, const std::string& name, const std::string& text, unsigned mode);
-// The whole file, unless it is a link or cannot be read.
-bool ReadFileNoFollow(const std::string& path, std::string& text);
 // Whether the process is the udhcpc started for the interface: one /proc read, no process is
 // started. The id alone proves nothing, as ids are reused.
 bool DhcpClientAlive(int pid, const std::string& interfaceName);

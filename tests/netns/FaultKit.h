@@ -5,13 +5,17 @@
 #include "NetnsSupport.h"
 #include "os/linux/NetshState.h"
 
+#include <gtest/gtest.h>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // One of the process's states from /proc: 'T' when stopped, ' ' when it is gone.
@@ -82,6 +86,20 @@ public:
 private:
     QProcess process_;
 };
+
+// The first run stopped at a step of its switch, the second started once it has: the second
+// must not end before the first goes on; then both end. Their results, in that order.
+inline std::pair<CommandResult, CommandResult>
+OneAfterTheOther(ToolRun& first, const std::function<std::unique_ptr<ToolRun>()>& startSecond) {
+    if (!first.WaitUntilStopped())
+        return {first.Finish(), {-1, QStringLiteral("not started: the first did not stop")}};
+    const std::unique_ptr<ToolRun> second = startSecond();
+    QThread::msleep(200);
+    EXPECT_FALSE(second->Ended()) << "the second switch ran while the first was under way";
+    first.Continue();
+    CommandResult one = first.Finish();
+    return {one, second->Finish()};
+}
 
 // The udhcpc processes serving the interface inside the namespace.
 inline std::vector<int> DhcpClientsIn(const QString& ip, const QString& ns, const QString& link) {

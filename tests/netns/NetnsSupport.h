@@ -50,6 +50,25 @@ inline void RemoveNamespace(const QString& ip, const QString& ns) {
     QDir(QStringLiteral("/etc/netns/") + ns).removeRecursively();
 }
 
+// dnsmasq's arguments as the DHCP server of the server link, in the foreground: DHCP only (no
+// DNS service), documentation addresses with a router and a DNS server option, without the
+// ping check that holds every new lease back for seconds; its files in the folder.
+inline QStringList DhcpServerArgs(const QString& serverLink, const QString& folder) {
+    return {"--keep-in-foreground",
+            "--no-resolv",
+            "--no-hosts",
+            "--port=0",
+            "--user=root",
+            "--no-ping",
+            "--interface=" + serverLink,
+            "--bind-interfaces",
+            "--dhcp-range=192.0.2.100,192.0.2.150,255.255.255.0,1h",
+            "--dhcp-option=option:router,192.0.2.1",
+            "--dhcp-option=option:dns-server,198.51.100.53",
+            "--dhcp-leasefile=" + folder + "/leases",
+            "--pid-file=" + folder + "/dnsmasq.pid"};
+}
+
 // Makes two namespaces joined by a veth pair (both ends created inside them, never in this
 // one), the server end 192.0.2.1/24 and up, loopback up in both. Each namespace's own resolver
 // file exists first, so no `ip netns exec` sees this machine's. The first failure is returned.

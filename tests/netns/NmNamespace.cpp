@@ -117,14 +117,8 @@ QString NmNamespace::Start() {
     // DHCP only, no ping check (it would hold every new lease back for three seconds).
     dnsmasq_ = std::make_unique<QProcess>();
     dnsmasq_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    dnsmasq_->start(ip, {"netns", "exec", server, Which("dnsmasq"), "--keep-in-foreground",
-                         "--no-resolv", "--no-hosts", "--port=0", "--user=root", "--no-ping",
-                         "--interface=" + serverLink, "--bind-interfaces",
-                         "--dhcp-range=192.0.2.100,192.0.2.150,255.255.255.0,1h",
-                         "--dhcp-option=option:router,192.0.2.1",
-                         "--dhcp-option=option:dns-server,198.51.100.53",
-                         "--dhcp-leasefile=" + work_.filePath("leases"),
-                         "--pid-file=" + work_.filePath("dnsmasq.pid")});
+    dnsmasq_->start(ip, QStringList{"netns", "exec", server, Which("dnsmasq")} +
+                            DhcpServerArgs(serverLink, work_.path()));
     if (!dnsmasq_->waitForStarted(10000))
         return QStringLiteral("dnsmasq did not start");
 

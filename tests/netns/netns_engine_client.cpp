@@ -95,7 +95,7 @@ TEST_F(EngineScenario, DhcpProfileObtainsALeaseAndIsInForce) {
     profile->SetAutoDns(true);
     profile->Switch();
     const QString addresses = Ip({"-4", "-o", "addr", "show", "dev", Link()});
-    EXPECT_TRUE(addresses.contains(QRegularExpression("inet 192\\.0\\.2\\.1[0-4][0-9]/24")))
+    EXPECT_TRUE(addresses.contains(QRegularExpression("inet 192\\.0\\.2\\.1([0-4][0-9]|50)/24")))
         << addresses.toStdString();
     EXPECT_TRUE(Ip({"-4", "route", "show", "default", "dev", Link()}).contains("via 192.0.2.1"));
     EXPECT_TRUE(profile->IsActive());
@@ -206,7 +206,7 @@ TEST_F(EngineScenario, AClientThatNoLongerOwnsTheInterfaceCannotApplyItsLease) {
         << result.output.toStdString();
     const QString addresses = Ip({"-4", "-o", "addr", "show", "dev", Link()});
     EXPECT_TRUE(addresses.contains("inet 192.0.2.10/24")) << addresses.toStdString();
-    EXPECT_FALSE(addresses.contains(QRegularExpression("inet 192\\.0\\.2\\.1[0-4][0-9]/")))
+    EXPECT_FALSE(addresses.contains(QRegularExpression("inet 192\\.0\\.2\\.1([0-4][0-9]|50)/")))
         << "the lease was applied: " << addresses.toStdString();
     EXPECT_TRUE(DhcpClientsOf(Link()).empty());
     EXPECT_TRUE(profile->IsActive());

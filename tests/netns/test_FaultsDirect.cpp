@@ -85,15 +85,8 @@ protected:
             GTEST_SKIP() << "network namespaces are not available here: " << failed.toStdString();
         ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         ASSERT_EQ(Ip({"link", "set", link, "up"}).exitCode, 0);
-        // DHCP only, without the ping check that holds every new lease back for seconds.
-        dnsmasq.start(ip, {"netns", "exec", server, Which("dnsmasq"), "--keep-in-foreground",
-                           "--no-resolv", "--no-hosts", "--port=0", "--user=root", "--no-ping",
-                           "--interface=" + serverLink, "--bind-interfaces",
-                           "--dhcp-range=192.0.2.100,192.0.2.150,255.255.255.0,1h",
-                           "--dhcp-option=option:router,192.0.2.1",
-                           "--dhcp-option=option:dns-server,198.51.100.53",
-                           "--dhcp-leasefile=" + work.filePath("leases"),
-                           "--pid-file=" + work.filePath("dnsmasq.pid")});
+        dnsmasq.start(ip, QStringList{"netns", "exec", server, Which("dnsmasq")} +
+                              DhcpServerArgs(serverLink, work.path()));
         ASSERT_TRUE(dnsmasq.waitForStarted(10000));
         env = QProcessEnvironment::systemEnvironment();
         env.insert("ZENTRIO_NETSH_STATE_DIR", StateFolder());
@@ -156,7 +149,7 @@ protected:
     QString Observed() const {
         QStringList addresses = Addresses();
         for (QString& address : addresses)
-            if (QRegularExpression("^192\\.0\\.2\\.1[0-4][0-9]/24$").match(address).hasMatch())
+            if (QRegularExpression("^192\\.0\\.2\\.1([0-4][0-9]|50)/24$").match(address).hasMatch())
                 address = "LEASE";
         const QString route = Ip({"-4", "route", "show", "default", "dev", link}).output;
         const auto via = QRegularExpression("via (\\S+)").match(route);
@@ -242,14 +235,10 @@ TEST_F(DirectFaults, SwitchesOfOneInterfaceNeverInterleave) {
             SCOPED_TRACE(std::string(first->name) + " stopped at " + step.toStdString() +
                          ", then " + second->name);
             ASSERT_NO_FATAL_FAILURE(Reset(Config{}));
-            auto one = Start(*first, step);
-            ASSERT_TRUE(one->WaitUntilStopped()) << one->Finish().output.toStdString();
-            auto two = Start(*second);
-            QThread::msleep(200);
-            EXPECT_FALSE(two->Ended()) << "the second switch ran while the first was under way";
-            one->Continue();
-            EXPECT_EQ(one->Finish().output, kOk);
-            EXPECT_EQ(two->Finish().output, kOk);
+            const auto [one, two] =
+                OneAfterTheOther(*Start(*first, step), [&] { return Start(*second); });
+            EXPECT_EQ(one.output, kOk);
+            EXPECT_EQ(two.output, kOk);
             EXPECT_EQ(Disagreements(), QStringList());
             EXPECT_EQ(Observed(), Config{}.Then(*first).Then(*second).Text());
         }

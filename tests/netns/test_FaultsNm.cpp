@@ -102,7 +102,9 @@ protected:
                                 saved.value(1);
         } else {
             for (const QString& address : addresses)
-                if (!QRegularExpression("^192\\.0\\.2\\.1[0-4][0-9]/24$").match(address).hasMatch())
+                if (!QRegularExpression("^192\\.0\\.2\\.1([0-4][0-9]|50)/24$")
+                         .match(address)
+                         .hasMatch())
                     problems << "the device has " + address + " beside DHCP";
             if (addresses.size() > 1)
                 problems << "the device has " + addresses.join(',');
@@ -187,67 +189,62 @@ std::vector<StepCase> StepCases(const QString& cause) {
     };
 }
 
-// NetworkManager frozen at each step: the tool gives up at its deadline, and its message says
-// what is in force once NetworkManager runs again (a request whose caller is gone is refused).
-TEST_F(NmFaults, NetworkManagerFrozenAtEachStep) {
-    for (const StepCase& c : StepCases("NetworkManager did not answer within 1.5 seconds.")) {
+enum class Fault { NetworkManagerFrozen, NetworkManagerStopped, ToolKilled };
+
+// From static A, the switch interrupted at its step by the fault; afterwards the message and
+// what is saved and in force are as the case says.
+class NmStepFaults : public NmFaults {
+protected:
+    void Interrupt(const StepCase& c, Fault fault) {
         SCOPED_TRACE(std::string(c.kind->name) + " at " + c.step.toStdString());
         ASSERT_EQ(Switch(kStaticA).output, kOk);
         ASSERT_EQ(Switch(kDnsDhcp).output, kOk);
         Frozen server(c.silentServer ? ns->DhcpServerPid() : 0);
         auto run = Start(*c.kind, c.step);
         ASSERT_TRUE(run->WaitUntilStopped()) << run->Finish().output.toStdString();
-        Frozen frozen(ns->NetworkManagerPid());
-        run->Continue();
-        const CommandResult result = run->Finish();
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.output.contains(c.claim.arg(link))) << result.output.toStdString();
-        frozen.Thaw();
+        if (fault == Fault::ToolKilled) {
+            run->Kill();
+        } else {
+            Frozen frozen(fault == Fault::NetworkManagerFrozen ? ns->NetworkManagerPid() : 0);
+            if (fault == Fault::NetworkManagerStopped)
+                ns->KillNetworkManager();
+            run->Continue();
+            const CommandResult result = run->Finish();
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_TRUE(result.output.contains(c.claim.arg(link))) << result.output.toStdString();
+        }
         server.Thaw();
+        if (fault == Fault::NetworkManagerStopped) {
+            ASSERT_EQ(ns->StartNetworkManager(), QString());
+        }
         ExpectSettledAs(c.saved);
+        if (fault == Fault::ToolKilled) { // and the switch run again is true
+            EXPECT_EQ(Switch(*c.kind).output, kOk);
+            EXPECT_TRUE(Eventually([&] { return Disagreements().isEmpty(); }))
+                << Disagreements().join("; ").toStdString();
+        }
     }
+};
+
+// NetworkManager frozen at each step: the tool gives up at its deadline, and its message says
+// what is in force once NetworkManager runs again (a request whose caller is gone is refused).
+TEST_F(NmStepFaults, NetworkManagerFrozenAtEachStep) {
+    for (const StepCase& c : StepCases("NetworkManager did not answer within 1.5 seconds."))
+        Interrupt(c, Fault::NetworkManagerFrozen);
 }
 
 // NetworkManager ended at each step (as a crash ends it) and started again: what it saved is
 // what it brings back, and the device agrees.
-TEST_F(NmFaults, NetworkManagerStoppedAtEachStep) {
-    const QString stopped = "NetworkManager stopped during the switch on the interface \"%1\".";
-    for (const StepCase& c : StepCases(stopped)) {
-        SCOPED_TRACE(std::string(c.kind->name) + " at " + c.step.toStdString());
-        ASSERT_EQ(Switch(kStaticA).output, kOk);
-        ASSERT_EQ(Switch(kDnsDhcp).output, kOk);
-        Frozen server(c.silentServer ? ns->DhcpServerPid() : 0);
-        auto run = Start(*c.kind, c.step);
-        ASSERT_TRUE(run->WaitUntilStopped()) << run->Finish().output.toStdString();
-        ns->KillNetworkManager();
-        run->Continue();
-        const CommandResult result = run->Finish();
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_TRUE(result.output.contains(c.claim.arg(link))) << result.output.toStdString();
-        server.Thaw();
-        ASSERT_EQ(ns->StartNetworkManager(), QString());
-        ExpectSettledAs(c.saved);
-    }
+TEST_F(NmStepFaults, NetworkManagerStoppedAtEachStep) {
+    for (const StepCase& c :
+         StepCases("NetworkManager stopped during the switch on the interface \"%1\"."))
+        Interrupt(c, Fault::NetworkManagerStopped);
 }
 
-// The tool killed at each step: the saved connection and the device agree, and the switch run
-// again is true.
-TEST_F(NmFaults, AToolKilledAtEachStepLeavesTheConnectionAndTheDeviceAgreeing) {
-    for (const StepCase& c : StepCases({})) {
-        SCOPED_TRACE(std::string(c.kind->name) + " at " + c.step.toStdString());
-        ASSERT_EQ(Switch(kStaticA).output, kOk);
-        ASSERT_EQ(Switch(kDnsDhcp).output, kOk);
-        {
-            Frozen server(c.silentServer ? ns->DhcpServerPid() : 0);
-            auto run = Start(*c.kind, c.step);
-            ASSERT_TRUE(run->WaitUntilStopped()) << run->Finish().output.toStdString();
-            run->Kill();
-            ExpectSettledAs(c.saved);
-        }
-        EXPECT_EQ(Switch(*c.kind).output, kOk);
-        EXPECT_TRUE(Eventually([&] { return Disagreements().isEmpty(); }))
-            << Disagreements().join("; ").toStdString();
-    }
+// The tool killed at each step: the saved connection and the device agree.
+TEST_F(NmStepFaults, AToolKilledAtEachStepLeavesTheConnectionAndTheDeviceAgreeing) {
+    for (const StepCase& c : StepCases({}))
+        Interrupt(c, Fault::ToolKilled);
 }
 
 // Switches through NetworkManager at once: the second waits for the first, both are true,
@@ -258,39 +255,14 @@ TEST_F(NmFaults, SwitchesThroughNetworkManagerNeverInterleave) {
     for (const auto& [first, second] : pairs) {
         SCOPED_TRACE(std::string(first->name) + ", then " + second->name);
         ASSERT_EQ(Switch(kStaticA).output, kOk);
-        auto one = Start(*first, "nm-write");
-        ASSERT_TRUE(one->WaitUntilStopped());
-        auto two = Start(*second);
-        QThread::msleep(200);
-        EXPECT_FALSE(two->Ended()) << "the second switch ran while the first was under way";
-        one->Continue();
-        EXPECT_EQ(one->Finish().output, kOk);
-        EXPECT_EQ(two->Finish().output, kOk);
+        const auto [one, two] =
+            OneAfterTheOther(*Start(*first, "nm-write"), [&] { return Start(*second); });
+        EXPECT_EQ(one.output, kOk);
+        EXPECT_EQ(two.output, kOk);
         EXPECT_TRUE(Eventually([&] { return Disagreements().isEmpty(); }))
             << Disagreements().join("; ").toStdString();
         EXPECT_EQ(Saved().section('|', 0, 1), second->saved.section('|', 0, 1));
     }
-}
-
-// An adapter NetworkManager manages but has not connected: every switch is refused, nothing of
-// the tool runs there, and NetworkManager connects it again undisturbed.
-TEST_F(NmFaults, AManagedAdapterWithoutItsConnectionIsNeverSwitchedDirectly) {
-    ASSERT_EQ(Switch(kStaticA).output, kOk);
-    ASSERT_EQ(ns->Nmcli({"connection", "down", ns->profile}).exitCode, 0);
-    for (const Kind* kind : {&kDhcp, &kStaticB, &kDnsStatic}) {
-        SCOPED_TRACE(kind->name);
-        const QByteArray resolver = ResolverFile();
-        const CommandResult result = Switch(*kind);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.output, "NetworkManager manages the interface \"" + link +
-                                     "\" but has no connection active on it: connect the "
-                                     "interface in NetworkManager, then switch again. Nothing "
-                                     "was changed.");
-        EXPECT_EQ(ResolverFile(), resolver);
-        EXPECT_TRUE(Addresses().isEmpty());
-    }
-    ASSERT_EQ(ns->Nmcli({"connection", "up", ns->profile}).exitCode, 0);
-    ExpectSettledAs(kStaticA.saved);
 }
 
 // A DHCP client the tool started while NetworkManager was not running ends once NetworkManager
@@ -360,24 +332,57 @@ TEST_F(NmFaults, IPv6AddressesAndRoutesSurviveEverySwitch) {
     }
 }
 
-// Sharing the network with other computers is set up on purpose: no switch of the address
-// ends it.
-TEST_F(NmFaults, AConnectionThatSharesItsNetworkIsLeftAsItIs) {
-    ASSERT_EQ(ns->Nmcli({"connection", "modify", ns->profile, "ipv4.method", "shared",
-                         "ipv4.addresses", "203.0.113.1/24"})
-                  .exitCode,
-              0);
-    ASSERT_EQ(ns->Nmcli({"connection", "up", ns->profile}).exitCode, 0);
-    for (const Kind* kind : {&kStaticA, &kDhcp}) {
-        SCOPED_TRACE(kind->name);
-        const CommandResult result = Switch(*kind);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.output, "The connection of the interface \"" + link +
-                                     "\" shares its network with other computers (IPv4 method "
-                                     "\"shared\"), which a switch of its address would end; it "
-                                     "was left as it is.");
-        EXPECT_EQ(Saved(), "shared|203.0.113.1/24|");
-        EXPECT_EQ(Addresses(), QStringList{"203.0.113.1/24"});
+// Switches that must not happen, refused with nothing changed: on an adapter NetworkManager
+// manages but has not connected (a direct change would compete with NetworkManager once it
+// connects it; nothing of the tool may run there), and on a connection that shares its
+// network with other computers (set up on purpose).
+TEST_F(NmFaults, SwitchesThatMustNotHappenAreRefusedWithNothingChanged) {
+    ASSERT_EQ(Switch(kStaticA).output, kOk);
+    const struct {
+        const char* what;
+        QList<QStringList> prepare; // nmcli commands
+        std::vector<const Kind*> kinds;
+        QString message;
+        QString saved;
+        QStringList addresses;
+    } cases[] = {
+        {"managed, not connected",
+         {{"connection", "down", ns->profile}},
+         {&kDhcp, &kStaticB, &kDnsStatic},
+         "NetworkManager manages the interface \"" + link +
+             "\" but has no connection active on it: connect the interface in NetworkManager, "
+             "then switch again. Nothing was changed.",
+         kStaticA.saved,
+         {}},
+        {"sharing",
+         {{"connection", "modify", ns->profile, "ipv4.method", "shared", "ipv4.addresses",
+           "203.0.113.1/24"},
+          {"connection", "up", ns->profile}},
+         {&kStaticA, &kDhcp},
+         "The connection of the interface \"" + link +
+             "\" shares its network with other computers (IPv4 method \"shared\"), which a "
+             "switch of its address would end; it was left as it is.",
+         "shared|203.0.113.1/24|",
+         {"203.0.113.1/24"}},
+    };
+    for (const auto& c : cases) {
+        for (const QStringList& command : c.prepare)
+            ASSERT_EQ(ns->Nmcli(command).exitCode, 0) << command.join(' ').toStdString();
+        for (const Kind* kind : c.kinds) {
+            SCOPED_TRACE(std::string(c.what) + ": " + kind->name);
+            const QByteArray resolver = ResolverFile();
+            const CommandResult result = Switch(*kind);
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.output, c.message);
+            EXPECT_EQ(ResolverFile(), resolver);
+            EXPECT_EQ(Saved(), c.saved);
+            EXPECT_EQ(Addresses(), c.addresses);
+            EXPECT_TRUE(DhcpClientsIn(ns->ip, ns->client, link).empty());
+        }
+        if (c.addresses.isEmpty()) { // connected again, undisturbed
+            ASSERT_EQ(ns->Nmcli({"connection", "up", ns->profile}).exitCode, 0);
+            ExpectSettledAs(kStaticA.saved);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "ResolvConf.h"
 
+#include "os/linux/SafeFiles.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -87,52 +89,15 @@ std::vector<std::string> NameServerLines(const std::vector<std::string>& servers
     return lines;
 }
 
-namespace {
-
-// Everything from the start of the open file; 0 or the system's error.
-int ReadAll(int fd, std::string& text) {
-    text.clear();
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, sizeof buffer, off_t(text.size()));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return errno;
-        if (got == 0)
-            return 0;
-        text.append(buffer, std::size_t(got));
-    }
-}
-
-} // namespace
-
 int ReadResolvConf(const std::string& path, std::string& text) {
     text.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;
-    const int error = ReadAll(fd, text);
+    const int error = os::ReadFromStart(fd, text);
     ::close(fd);
     return error;
 }
-
-namespace {
-
-int WriteAt(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t put = ::pwrite(fd, text.data() + done, text.size() - done, off_t(done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return put < 0 ? errno : EIO;
-        done += std::size_t(put);
-    }
-    return 0;
-}
-
-} // namespace
 
 int WriteResolvConf(const std::string& path, const std::string& text) {
     // Not truncated first: a write that fails part way (a full disk, a size limit) puts the
@@ -149,18 +114,18 @@ int WriteResolvConf(const std::string& path, const std::string& text) {
     if (fd < 0)
         return errno;
     std::string original;
-    if (const int error = ReadAll(fd, original)) {
+    if (const int error = os::ReadFromStart(fd, original)) {
         ::close(fd);
         return error;
     }
-    int error = WriteAt(fd, text);
+    int error = os::WriteFromStart(fd, text);
     if (!error && ::ftruncate(fd, off_t(text.size())) != 0)
         error = errno;
     if (!error && ::fsync(fd) != 0 && errno != EINVAL)
         error = errno;
     if (error) {
         // Within the space the file already had, so this does not fail for the same reason.
-        if (WriteAt(fd, original) == 0 && ::ftruncate(fd, off_t(original.size())) == 0)
+        if (os::WriteFromStart(fd, original) == 0 && ::ftruncate(fd, off_t(original.size())) == 0)
             ::fsync(fd);
     }
     if (::close(fd) != 0 && !error)

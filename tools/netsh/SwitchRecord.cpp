@@ -3,6 +3,7 @@
 #include "NetshCommand.h"
 #include "NetshSystem.h"
 #include "StateLock.h"
+#include "os/linux/SafeFiles.h"
 
 #include <cerrno>
 #include <chrono>
@@ -106,7 +107,8 @@ void WriteSwitchRecord(const std::string& stateFolder, const std::string& interf
     const std::string folder = PrivateFolder(stateFolder);
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     const int error =
-        fd < 0 ? errno : os::WriteFileAt(fd, FileName(interfaceName), FormatSwitchRecord(record), 0600);
+        fd < 0 ? errno
+               : os::WriteFileAt(fd, FileName(interfaceName), FormatSwitchRecord(record), 0600);
     if (fd >= 0)
         ::close(fd);
     if (error)
