@@ -4,6 +4,7 @@
 #include "NetshSystem.h"
 #include "ResolvConf.h"
 #include "StateLock.h"
+#include "SwitchRecord.h"
 #include "os/linux/NetshState.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,43 @@ TEST_F(NetshStateTest, AStateFolderOthersMayWriteToOrALinkInItsPlaceIsRefused) {
     fs::create_directory_symlink(folder, linked);
     EXPECT_NE(os::WriteNetshState(linked, "zt-none0", os::NetshState{}), 0);
     EXPECT_THROW(netsh::StateLock lock(linked), netsh::Failure);
+}
+
+// What a switch keeps to put back should it be killed part way.
+TEST(SwitchRecord, KeepsEveryPartOfWhatItPutsBack) {
+    netsh::SwitchRecord record;
+    record.id = netsh::NewSwitchId();
+    record.state.dhcp = true;
+    record.state.dhcpClientPid = 4321;
+    record.state.resolvLines = {"nameserver 198.51.100.53 # netsh eth7"};
+    record.hadState = false;
+    record.index = 7;
+    record.resolvLines = {"nameserver 198.51.100.53 # netsh eth7"};
+    netsh::LinkSetup link;
+    link.up = true;
+    link.addresses = {netsh::HostAddress(*netsh::ParseAddress("192.0.2.10"), 0xFFFFFF00u)};
+    link.addresses[0].label = "eth7:1";
+    link.addresses[0].flags = 0x200;
+    link.addresses[0].validLifetime = 3600;
+    link.addresses[0].preferredLifetime = 1800;
+    link.defaults = {{*netsh::ParseAddress("192.0.2.1"), 5, 4, true}};
+    record.link = link;
+    const netsh::SwitchRecord read = netsh::ParseSwitchRecord(netsh::FormatSwitchRecord(record));
+    EXPECT_EQ(netsh::FormatSwitchRecord(read), netsh::FormatSwitchRecord(record));
+    EXPECT_EQ(read.id, record.id);
+    EXPECT_FALSE(read.hadState);
+    EXPECT_EQ(read.index, 7);
+    ASSERT_TRUE(read.link);
+    ASSERT_EQ(read.link->addresses.size(), 1u);
+    EXPECT_EQ(read.link->addresses[0].label, "eth7:1");
+    EXPECT_EQ(read.link->addresses[0].broadcast, *netsh::ParseAddress("192.0.2.255"));
+    ASSERT_EQ(read.link->defaults.size(), 1u);
+    EXPECT_TRUE(read.link->defaults[0].onlink);
+    EXPECT_EQ(read.state.dhcpClientPid, 4321);
+    // A switch of the DNS only keeps no link.
+    record.link.reset();
+    EXPECT_FALSE(netsh::ParseSwitchRecord(netsh::FormatSwitchRecord(record)).link);
+    EXPECT_NE(netsh::NewSwitchId(), netsh::NewSwitchId());
 }
 
 netsh::Command Dns(const char* server) {

@@ -282,9 +282,15 @@ TEST(NetshStateFile, RoundTripsEveryField) {
     state.staticDns = "203.0.113.53";
     state.dhcpDns = {"198.51.100.1", "198.51.100.2"};
     state.resolvLines = {"nameserver 203.0.113.53"};
+    state.leaseAddress = "192.0.2.100/24";
+    state.leaseRouter = "192.0.2.1";
+    state.leaseError = "a reason";
+    state.switchId = "123.456";
+    state.nmManaged = 0;
     ASSERT_EQ(os::WriteNetshState(folder, "eth7", state), 0);
     os::NetshState read;
     ASSERT_TRUE(os::ReadNetshState(folder, "eth7", read));
+    EXPECT_EQ(os::FormatNetshState(read), os::FormatNetshState(state));
     EXPECT_TRUE(read.dhcp);
     EXPECT_TRUE(read.leaseBound);
     EXPECT_EQ(read.dhcpClientPid, 4321);
