@@ -183,7 +183,6 @@ void HandleLeaseEvent(const std::string& event, const std::map<std::string, std:
         if (state.dhcpStarter > 0 && clientParent == state.dhcpStarter) {
             state.leaseError = problem; // the switch starting it reports this
             WriteState(folder, name, state);
-            ::kill(client, SIGTERM);
         } else {
             RetireDirectConfiguration(folder, name, client);
         }
