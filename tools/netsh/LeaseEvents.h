@@ -12,7 +12,9 @@ namespace netsh {
 // process that reports it (the event program's parent). A lease is applied all-or-nothing;
 // one that cannot be applied leaves the interface as it was, and its reason is recorded for
 // the tool that started the client. An event of a client that does not own the interface
-// changes nothing, and that client is ended.
+// changes nothing, and that client is ended; so is every client of the tool on an interface
+// where NetworkManager has a connection of its own active (its lease address and route go). A
+// switch that was ended part way is settled first.
 void HandleLeaseEvent(const std::string& event, const std::map<std::string, std::string>& env,
                       int client);
 
