@@ -1,6 +1,7 @@
 #include "os/linux/NmBus.h"
 
 #include <arpa/inet.h>
+#include <cstring>
 
 namespace os::nm {
 
@@ -78,6 +79,8 @@ std::unique_ptr<Bus> Bus::Connect(std::string& reason) {
 }
 
 Bus::~Bus() {
+    if (filter_)
+        g_dbus_connection_remove_filter(connection_, filter_);
     g_dbus_connection_close_sync(connection_, nullptr, nullptr);
     g_object_unref(connection_);
 }
@@ -206,6 +209,56 @@ std::vector<Bus::Reply> Bus::CallTogether(const std::vector<Request>& requests, 
     g_main_context_pop_thread_default(context);
     g_main_context_unref(context);
     return std::move(g.replies);
+}
+
+namespace {
+
+using Count = std::atomic<std::uint64_t>;
+
+struct Counting {
+    std::shared_ptr<Count> count;
+    Bus::Signals which;
+};
+
+bool Counts(const Counting& counting, const char* path) {
+    if (counting.which == Bus::Signals::AllButAccessPoints)
+        return !path || !std::strstr(path, "/AccessPoint/");
+    return path && (std::strstr(path, "/Devices/") || std::strstr(path, "/IP4Config/") ||
+                    std::strstr(path, "/DHCP4Config/"));
+}
+
+GDBusMessage* CountSignal(GDBusConnection*, GDBusMessage* message, gboolean incoming,
+                          gpointer data) {
+    const auto& counting = *static_cast<Counting*>(data);
+    if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_SIGNAL &&
+        Counts(counting, g_dbus_message_get_path(message)))
+        counting.count->fetch_add(1);
+    return message;
+}
+
+// Freed by GIO once no filter can run any more.
+void FreeCounting(gpointer data) {
+    delete static_cast<Counting*>(data);
+}
+
+} // namespace
+
+void Bus::CountSignals(std::shared_ptr<std::atomic<std::uint64_t>> count, Signals which) {
+    if (filter_)
+        g_dbus_connection_remove_filter(connection_, filter_);
+    filter_ = g_dbus_connection_add_filter(connection_, CountSignal,
+                                           new Counting{std::move(count), which}, FreeCounting);
+    for (const char* rule :
+         {"type='signal',sender='org.freedesktop.NetworkManager'",
+          "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
+          "arg0='org.freedesktop.NetworkManager'"}) {
+        GVariant* reply = g_dbus_connection_call_sync(
+            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+            "AddMatch", g_variant_new("(s)", rule), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
+            nullptr);
+        if (reply)
+            g_variant_unref(reply);
+    }
 }
 
 std::optional<bool> Bus::NetworkManagerOnBus() {

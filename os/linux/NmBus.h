@@ -4,6 +4,7 @@
 // Linux only; the portable interface is os/System.h and the network view.
 #include <gio/gio.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -90,6 +91,20 @@ public:
     std::vector<Reply> CallTogether(const std::vector<Request>& requests, int patienceMs);
     // One property, unboxed; null with the error when it cannot be read.
     Variant Property(const char* path, const char* interface, const char* name, BusError& error);
+    // Which signals CountSignals counts.
+    enum class Signals {
+        // All NetworkManager sends but for those of its access points, which come and go all
+        // the time, and its arrival on and departure from the bus: a change of what it has
+        // in force comes with one.
+        AllButAccessPoints,
+        // Those of devices and of their IPv4 and DHCP configurations.
+        IpConfiguration,
+    };
+    // Counts those signals from now on. The count is shared with the bus's worker thread; the
+    // counting ends with this connection.
+    void CountSignals(std::shared_ptr<std::atomic<std::uint64_t>> count,
+                      Signals which = Signals::AllButAccessPoints);
+
     // Whether NetworkManager has a name on the bus now; nullopt when the bus does not say.
     std::optional<bool> NetworkManagerOnBus();
 
@@ -100,6 +115,7 @@ private:
     explicit Bus(GDBusConnection* connection) : connection_(connection) {}
     GDBusConnection* connection_;
     int answerMs_ = 10000;
+    guint filter_ = 0;
 };
 
 // Values out of a{sv} and a{sa{sv}} dictionaries; nullopt when absent or of another type.

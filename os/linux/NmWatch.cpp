@@ -19,25 +19,7 @@ constexpr auto kRetryInterval = std::chrono::seconds(3);
 constexpr int kReadTimeoutMs = 2000;
 constexpr int kPermissionsTimeoutMs = 5000; // it may ask polkit about each permission
 
-// Shared with the bus's worker thread, which runs the filter; freed by GIO once no filter can
-// run any more.
 using Counter = std::atomic<std::uint64_t>;
-
-GDBusMessage* CountSignals(GDBusConnection*, GDBusMessage* message, gboolean incoming,
-                           gpointer data) {
-    if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_SIGNAL) {
-        // Access points come, go and change strength all the time; they change nothing that
-        // is in force on an interface.
-        const char* path = g_dbus_message_get_path(message);
-        if (!path || !std::strstr(path, "/AccessPoint/"))
-            (*static_cast<std::shared_ptr<Counter>*>(data))->fetch_add(1);
-    }
-    return message;
-}
-
-void FreeCounter(gpointer data) {
-    delete static_cast<std::shared_ptr<Counter>*>(data);
-}
 
 std::string PathIn(GVariant* dict, const char* key) {
     const gchar* path = nullptr;
@@ -133,12 +115,7 @@ bool Allowed(const std::string& answer) {
 struct NmWatch::Impl {
     ~Impl() { Drop(); }
 
-    void Drop() {
-        if (bus) {
-            g_dbus_connection_remove_filter(bus->Connection(), filter);
-            bus.reset();
-        }
-    }
+    void Drop() { bus.reset(); }
 
     // Under the lock: a live connection with the subscriptions, else null (tried again at
     // most every few seconds).
@@ -157,19 +134,7 @@ struct NmWatch::Impl {
         std::unique_ptr<nm::Bus> made = nm::Bus::Connect(reason);
         if (!made)
             return nullptr;
-        filter = g_dbus_connection_add_filter(made->Connection(), CountSignals,
-                                              new std::shared_ptr<Counter>(counter), FreeCounter);
-        for (const char* rule :
-             {"type='signal',sender='org.freedesktop.NetworkManager'",
-              "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
-              "arg0='org.freedesktop.NetworkManager'"}) {
-            GVariant* reply = g_dbus_connection_call_sync(
-                made->Connection(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
-                "org.freedesktop.DBus", "AddMatch", g_variant_new("(s)", rule), nullptr,
-                G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, nullptr);
-            if (reply)
-                g_variant_unref(reply);
-        }
+        made->CountSignals(counter);
         bus = std::move(made);
         counter->fetch_add(1);
         return bus.get();
@@ -189,7 +154,6 @@ struct NmWatch::Impl {
     std::mutex mutex;
     std::shared_ptr<Counter> counter = std::make_shared<Counter>(1);
     std::unique_ptr<nm::Bus> bus;
-    guint filter = 0;
     std::chrono::steady_clock::time_point nextAttempt{};
     Snapshot snapshot;
     std::uint64_t snapshotGeneration = 0;

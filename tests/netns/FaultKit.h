@@ -117,8 +117,11 @@ inline std::vector<int> DhcpClientsIn(const QString& ip, const QString& ns, cons
 class Frozen {
 public:
     explicit Frozen(qint64 pid) : pid_(pid) {
-        if (pid_ > 0)
-            ::kill(pid_t(pid_), SIGSTOP);
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_t(pid_), SIGSTOP);
+        EXPECT_TRUE(Eventually([&] { return ProcessState(pid_) == 'T'; }, 5000))
+            << "process " << pid_ << " did not stop";
     }
     ~Frozen() { Thaw(); }
     Frozen(const Frozen&) = delete;

@@ -5,6 +5,7 @@
 #include "os/linux/NmDevice.h"
 
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -31,6 +32,8 @@ constexpr guint32 kUpdateNoReapply = 0x40;
 // so that even the connection's own IPv6 addresses are gone afterwards; without it, the
 // connection's IPv6 configuration stays as it is.
 constexpr guint32 kReapplyFlags = 0;
+// How long a switch waits for NetworkManager to announce the change it made.
+constexpr int kAnnouncementWaitMs = 500;
 // Calls that may wait for the user at the desktop's authentication prompt.
 constexpr int kAuthorizedCallTimeoutMs = 60000;
 // connection.multi-connect values that let one profile be active on several devices.
@@ -365,7 +368,9 @@ LeaseWait WaitForLease(Bus& bus, const std::string& device, int timeoutMs, InKer
 class NmBackend : public Backend {
 public:
     NmBackend(std::unique_ptr<Bus> bus, os::nm::Device device)
-        : bus_(std::move(bus)), device_(std::move(device)) {}
+        : bus_(std::move(bus)), device_(std::move(device)) {
+        bus_->CountSignals(notices_, Bus::Signals::IpConfiguration);
+    }
 
     void SetStaticAddress(const Command& command) override { Change(command); }
     void SetDhcpAddress(const Command& command) override { Change(command); }
@@ -380,9 +385,16 @@ private:
                                           GVariant* applied);
     // Returns once the device shows the new settings, so that "Ok." is true when printed.
     void Committed(const std::string& name, const InKernel& wanted) const;
+    // Returns once NetworkManager has announced a change of the device's IP configuration
+    // since the count was `before` (briefly, as a change that changes nothing announces none):
+    // whoever follows its announcements, as the program's network view does, sees the
+    // change by the time "Ok." is printed.
+    void Announced(std::uint64_t before) const;
 
     std::unique_ptr<Bus> bus_;
     os::nm::Device device_;
+    std::shared_ptr<std::atomic<std::uint64_t>> notices_ =
+        std::make_shared<std::atomic<std::uint64_t>>(0);
 };
 
 // The new settings are saved and applied in one go: the saved connection and the device agree
@@ -412,6 +424,7 @@ void NmBackend::Change(const Command& command) {
     const Variant appliedAfter = Changed(before.settings.get(), command);
 
     Step("nm-write");
+    const std::uint64_t noticed = notices_->load();
     const Written written =
         Write(*bus_, device_, savedAfter.get(), appliedAfter.get(), before.version);
     if (!written.saved || !written.applied) {
@@ -428,7 +441,7 @@ void NmBackend::Change(const Command& command) {
     if (command.operation == Operation::AddressStatic)
         Committed(name, {command.address, command.mask, command.gateway, command.metric});
     if (command.operation != Operation::AddressDhcp)
-        return;
+        return Announced(noticed);
 
     Step("nm-lease");
     const int leaseMs = DeadlineMs("ZENTRIO_NETSH_NM_LEASE_MS", kNmLeaseTimeoutMs);
@@ -436,7 +449,7 @@ void NmBackend::Change(const Command& command) {
     switch (WaitForLease(*bus_, device_.path, leaseMs, lease, error)) {
     case LeaseWait::Bound:
         Committed(name, lease);
-        return;
+        return Announced(noticed);
     case LeaseWait::Unanswered:
         throw Failure{Cause(error, name, answerMs) + " The interface " + Quoted(name) +
                       " is set to DHCP, saved and in force, without a lease so far."};
@@ -452,6 +465,11 @@ void NmBackend::Committed(const std::string& name, const InKernel& wanted) const
         throw Failure{"NetworkManager took the new settings of the interface " + Quoted(name) +
                       ", but the device did not show them within " +
                       Seconds(bus_->AnswerTimeout()) + ". " + InForce(true, true, name)};
+}
+
+void NmBackend::Announced(std::uint64_t before) const {
+    for (int waited = 0; notices_->load() == before && waited < kAnnouncementWaitMs; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void NmBackend::PutBackAfterNoLease(const std::string& name, GVariant* saved, GVariant* applied) {
