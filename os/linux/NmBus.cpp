@@ -248,17 +248,16 @@ void Bus::CountSignals(std::shared_ptr<std::atomic<std::uint64_t>> count, Signal
         g_dbus_connection_remove_filter(connection_, filter_);
     filter_ = g_dbus_connection_add_filter(connection_, CountSignal,
                                            new Counting{std::move(count), which}, FreeCounting);
-    for (const char* rule :
-         {"type='signal',sender='org.freedesktop.NetworkManager'",
-          "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
-          "arg0='org.freedesktop.NetworkManager'"}) {
-        GVariant* reply = g_dbus_connection_call_sync(
-            connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "AddMatch", g_variant_new("(s)", rule), nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr,
-            nullptr);
-        if (reply)
-            g_variant_unref(reply);
-    }
+    // Sent without waiting for the answer: the bus handles a connection's messages in order,
+    // so the rules hold for everything sent after them.
+    std::vector<const char*> rules = {"type='signal',sender='org.freedesktop.NetworkManager'"};
+    if (which == Signals::AllButAccessPoints)
+        rules.push_back("type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',"
+                        "arg0='org.freedesktop.NetworkManager'");
+    for (const char* rule : rules)
+        g_dbus_connection_call(connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus", "AddMatch", g_variant_new("(s)", rule),
+                               nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
 }
 
 std::optional<bool> Bus::NetworkManagerOnBus() {
