@@ -1,7 +1,11 @@
 #include "ComplexList.h"
 
+#include "ComplexList.Accessible.h"
 #include "uApplication.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -115,10 +119,12 @@ TCustomComplexList::TCustomComplexList(QWidget* AParent, const QString& AName)
     : TBaseComplexList(AParent, AName),
       FVScrollBar(std::make_unique<TControlScrollBar>(this, TControlScrollBar::sbVertical)) {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     FVScrollBar->SetLineSize(10);
     FVScrollBar->OnChangePosition = [this](TEventSender ASender) { ScrollHandler(ASender); };
+    // The focus frame follows the focus into the live editor and out of it.
+    connect(qApp, &QApplication::focusChanged, this, &TCustomComplexList::FocusChanged);
 }
 
 TCustomComplexList::~TCustomComplexList() {
@@ -147,6 +153,7 @@ TComplexItem* TCustomComplexList::Add(void* AData) {
     TComplexItem* item = FList.back().get();
     item->FData = AData;
     RefreshItem(item);
+    ComplexListRowsChanged(this);
     return item;
 }
 
@@ -156,6 +163,7 @@ TComplexItem* TCustomComplexList::Insert(int AIndex) {
     auto it = FList.insert(FList.begin() + AIndex, std::make_unique<TComplexItem>(this));
     TComplexItem* item = it->get();
     RefreshItem(item);
+    ComplexListRowsChanged(this);
     return item;
 }
 
@@ -171,6 +179,7 @@ void TCustomComplexList::Remove(TComplexItem* AItem) {
     FList.erase(FList.begin() + index);
     if (!IsUpdating())
         FullRelayout();
+    ComplexListRowsChanged(this);
 }
 
 void TCustomComplexList::Delete(int AIndex) {
@@ -187,6 +196,7 @@ void TCustomComplexList::Clear() {
     FList.clear();
     if (!IsUpdating())
         FullRelayout();
+    ComplexListRowsChanged(this);
 }
 
 void TCustomComplexList::BeginUpdate() {
@@ -207,6 +217,7 @@ void TCustomComplexList::Sort(const TComplexItemComparer& AComparer) {
         return AComparer(ALeft.get(), ARight.get()) < 0;
     });
     EndUpdate();
+    ComplexListRowsChanged(this);
 }
 
 TComplexItem* TCustomComplexList::Find(const void* AData) const {
@@ -259,6 +270,34 @@ TComplexItem* TCustomComplexList::ItemAt(const QPoint& APos) const {
 
 QRect TCustomComplexList::ClientRect() const {
     return QRect(0, 0, width() - FVScrollBar->Extent(), height());
+}
+
+void TCustomComplexList::MakeVisible(const TComplexItem* AItem) {
+    if (!AItem || AItem->FList != this || IsUpdating())
+        return;
+    const int top = AItem->FOldTop - (IndexOf(AItem) == 0 ? FTopMargin : 0);
+    const int bottom = AItem->FOldTop + AItem->FOldHeight;
+    const int page = ClientRect().height();
+    if (top < FTopPos || bottom - top > page)
+        FVScrollBar->SetPos(top);
+    else if (bottom > FTopPos + page)
+        FVScrollBar->SetPos(bottom - page);
+}
+
+bool TCustomComplexList::FocusWithin() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == this || isAncestorOf(focus));
+}
+
+QString TCustomComplexList::ItemText(TComplexItem* AItem, TComplexItemText AText) const {
+    if (!AItem || !OnGetItemText)
+        return {};
+    return OnGetItemText(const_cast<TCustomComplexList*>(this), AItem, AText);
+}
+
+void TCustomComplexList::ActivateSelected() {
+    if (FSelItem && OnActivateItem)
+        OnActivateItem(this);
 }
 
 int TCustomComplexList::ContentHeight() const {
@@ -360,6 +399,7 @@ void TCustomComplexList::SelectItem(TComplexItem* AItem) {
     CloseEditor(previous);
     RefreshItem(previous);
     RefreshItem(AItem);
+    ComplexListSelectionChanged(this, IndexOf(previous), IndexOf(AItem));
 }
 
 void TCustomComplexList::CloseEditor(TComplexItem* AItem) {
@@ -400,6 +440,7 @@ void TCustomComplexList::MoveItem(TComplexItem* AItem, int AIndex) {
     FHotItem = -1;
     if (!IsUpdating())
         FullRelayout();
+    ComplexListRowsChanged(this);
 }
 
 bool TCustomComplexList::IsVisible(const QRect& ARect) const {
@@ -431,18 +472,47 @@ void TCustomComplexList::Paint(QPainter& ACanvas, const QRect& AClipRect) {
         if (FSelectEditor && FSelectEditor != editor)
             CloseEditor(item);
         FSelectEditor = editor;
-        if (editor->parentWidget() != this) {
-            editor->hide();
-            FEditorHome = editor->parentWidget();
-            editor->setParent(this);
-            editor->installEventFilter(this);
-        }
-        if (editor->geometry() != rect)
-            editor->setGeometry(rect);
+        if (editor->parentWidget() != this)
+            PlaceEditor(editor);
+        const bool framed = FocusWithin();
+        const QRect place = framed ? rect.marginsRemoved(QMargins(FocusFrameWidth, FocusFrameWidth,
+                                                                  FocusFrameWidth, FocusFrameWidth))
+                                   : rect;
+        if (editor->geometry() != place)
+            editor->setGeometry(place);
         if (editor->isHidden())
             editor->show();
+        if (framed)
+            DrawFocusFrame(ACanvas, rect);
     }
+    // Focus with nothing selected: the frame goes round the list.
+    if (!FSelItem && hasFocus())
+        DrawFocusFrame(ACanvas, ClientRect());
     UpdateScrollRange();
+}
+
+void TCustomComplexList::PlaceEditor(QWidget* AEditor) {
+    AEditor->hide();
+    FEditorHome = AEditor->parentWidget();
+    AEditor->setParent(this);
+    AEditor->installEventFilter(this);
+    PlaceEditorInTabOrder(AEditor);
+    ComplexListEditorPlaced(this, AEditor);
+}
+
+void TCustomComplexList::PlaceEditorInTabOrder(QWidget* AEditor) {
+    // Reparenting appended the editor and its children to the window's chain, in their own
+    // order; they follow the list instead.
+    QList<QWidget*> controls;
+    for (QWidget* w = AEditor->nextInFocusChain(); w != AEditor && AEditor->isAncestorOf(w);
+         w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            controls.append(w);
+    QWidget* previous = this;
+    for (QWidget* control : controls) {
+        QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
 }
 
 void TCustomComplexList::RenderEditor(QPainter& ACanvas, QWidget* AEditor, const QRect& ARect) {
@@ -468,6 +538,79 @@ bool TCustomComplexList::eventFilter(QObject* AWatched, QEvent* AEvent) {
     if (AWatched == FSelectEditor && AEvent->type() == QEvent::Enter)
         HandleExceptions([this] { SetHotItem(-1); });
     return TBaseComplexList::eventFilter(AWatched, AEvent);
+}
+
+void TCustomComplexList::SelectByKey(int AIndex) {
+    if (Count() == 0)
+        return;
+    TComplexItem* item = Items(std::clamp(AIndex, 0, Count() - 1));
+    SetSelected(item);
+    MakeVisible(item);
+}
+
+int TCustomComplexList::PageTarget(int ADirection) const {
+    const int current = ItemIndex();
+    if (current < 0)
+        return 0;
+    const TComplexItem& item = *FList[current];
+    const int page = std::max(1, ClientRect().height() - item.FOldHeight);
+    const int target =
+        FirstRowBelow(ADirection > 0 ? item.FOldTop + page : std::max(0, item.FOldTop - page));
+    const int clamped = std::clamp(target, 0, Count() - 1);
+    return clamped == current ? current + ADirection : clamped;
+}
+
+void TCustomComplexList::keyPressEvent(QKeyEvent* AEvent) {
+    HandleExceptions([&] {
+        if (AEvent->modifiers() & ~Qt::KeypadModifier) {
+            TBaseComplexList::keyPressEvent(AEvent);
+            return;
+        }
+        const int current = ItemIndex();
+        switch (AEvent->key()) {
+        case Qt::Key_Up:
+            SelectByKey(current < 0 ? 0 : current - 1);
+            break;
+        case Qt::Key_Down:
+            SelectByKey(current < 0 ? 0 : current + 1);
+            break;
+        case Qt::Key_Home:
+            SelectByKey(0);
+            break;
+        case Qt::Key_End:
+            SelectByKey(Count() - 1);
+            break;
+        case Qt::Key_PageUp:
+            SelectByKey(PageTarget(-1));
+            break;
+        case Qt::Key_PageDown:
+            SelectByKey(PageTarget(1));
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ActivateSelected();
+            break;
+        default:
+            TBaseComplexList::keyPressEvent(AEvent);
+            return;
+        }
+        AEvent->accept();
+    });
+}
+
+void TCustomComplexList::focusInEvent(QFocusEvent* AEvent) {
+    HandleExceptions([&] {
+        TBaseComplexList::focusInEvent(AEvent);
+        ComplexListFocusRow(this);
+    });
+}
+
+void TCustomComplexList::FocusChanged(QWidget* AOld, QWidget* ANew) {
+    const auto within = [this](QWidget* AWidget) {
+        return AWidget && (AWidget == this || isAncestorOf(AWidget));
+    };
+    if (within(AOld) != within(ANew))
+        update();
 }
 
 void TCustomComplexList::mousePressEvent(QMouseEvent* AEvent) {

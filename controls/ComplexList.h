@@ -3,6 +3,10 @@
 // and state it asks its owner for an editor widget: normal and hot rows are rendered from that
 // widget into the row's rectangle, and the selected row's editor is placed, live, over its row,
 // so only the selected row takes input. Three editors serve any number of rows.
+//
+// Keyboard: Tab reaches the list and then the selected row's editor; Up, Down, Home, End,
+// Page Up and Page Down move the selection and scroll it into view; Return raises
+// OnActivateItem. While the focus is in the list, the selected row wears a focus frame.
 #include "uCustomControl.h"
 
 #include <QImage>
@@ -15,6 +19,8 @@ class QScrollBar;
 class TCustomComplexList;
 
 enum TComplexListItemState { isNormal, isHot, isSelected };
+// The texts that tell assistive technology what a row is.
+enum TComplexItemText { ictName, ictDescription };
 
 // One row. Data and DataIntf are the caller's; the row does not own what Data points to.
 class TComplexItem {
@@ -102,6 +108,8 @@ using TOnCloseEditor =
     std::function<void(TEventSender Sender, TComplexItem* AItem, QWidget* AEditor)>;
 using TOnGetItemHeight =
     std::function<int(TEventSender Sender, TComplexItem* AItem, TComplexListItemState AState)>;
+using TOnGetItemText =
+    std::function<QString(TEventSender Sender, TComplexItem* AItem, TComplexItemText AText)>;
 // Orders two rows: negative, zero or positive.
 using TComplexItemComparer = std::function<int(TComplexItem* ALeft, TComplexItem* ARight)>;
 
@@ -118,6 +126,8 @@ class TCustomComplexList : public TBaseComplexList {
 public:
     static constexpr int DefaultItemHeight = 24;
     static constexpr int WheelStep = 24;
+    // The width of the focus frame around the selected row; its editor is placed inside it.
+    static constexpr int FocusFrameWidth = 2;
 
     explicit TCustomComplexList(QWidget* AParent = nullptr, const QString& AName = {});
     ~TCustomComplexList() override;
@@ -158,15 +168,30 @@ public:
     // The client area: the window without the scroll bar.
     QRect ClientRect() const override;
     int ContentHeight() const;
+    // Scrolls as little as needed to show the whole of AItem (its top when it is higher than
+    // the window).
+    void MakeVisible(const TComplexItem* AItem);
+    // The keyboard focus is on the list or inside the selected row's editor.
+    bool FocusWithin() const;
+    // What OnGetItemText answers for AItem, or nothing.
+    QString ItemText(TComplexItem* AItem, TComplexItemText AText) const;
+    // Raises OnActivateItem for the selected row, if there is one.
+    void ActivateSelected();
 
     TOnGetEditor OnGetEditor;
     TOnCloseEditor OnCloseEditor;
     TOnGetItemHeight OnGetItemHeight;
     TNotifyEvent OnSelectItem;
     TNotifyEvent OnScrollList;
+    // Return on the list (or the accessible press action of a row): do what a double click
+    // on the selected row does.
+    TNotifyEvent OnActivateItem;
+    TOnGetItemText OnGetItemText;
 
 protected:
     void Paint(QPainter& ACanvas, const QRect& AClipRect) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void leaveEvent(QEvent* AEvent) override;
@@ -192,6 +217,14 @@ private:
     void MoveItem(TComplexItem* AItem, int AIndex);
     bool IsVisible(const QRect& ARect) const;
     void RenderEditor(QPainter& ACanvas, QWidget* AEditor, const QRect& ARect);
+    void PlaceEditor(QWidget* AEditor);
+    // Puts the editor's focusable controls right after the list in the window's tab order.
+    void PlaceEditorInTabOrder(QWidget* AEditor);
+    // Selects row AIndex (clamped to the list) and scrolls it into view.
+    void SelectByKey(int AIndex);
+    // The row a page up (ADirection -1) or down (+1) from the selected one.
+    int PageTarget(int ADirection) const;
+    void FocusChanged(QWidget* AOld, QWidget* ANew);
 
     int FTopPos = 0;
     int FTopItem = 0;

@@ -1,7 +1,7 @@
 #include "HoldCombobox.h"
 
+#include "HoldCombobox.Accessible.h"
 #include "uApplication.h"
-
 #include "uExceptions.h"
 
 #include <QCursor>
@@ -14,6 +14,15 @@
 #include <QWheelEvent>
 
 namespace {
+
+// The keys that open the list, and that choose the highlighted row in the open list.
+bool IsDropDownKey(const QKeyEvent* AEvent) {
+    const Qt::KeyboardModifiers modifiers = AEvent->modifiers() & ~Qt::KeypadModifier;
+    const int key = AEvent->key();
+    if (modifiers == Qt::AltModifier)
+        return key == Qt::Key_Down || key == Qt::Key_Up;
+    return modifiers == Qt::NoModifier && key == Qt::Key_F4;
+}
 
 [[noreturn]] void IndexOutOfBounds() {
     throw EArgumentError(QStringLiteral("Index out of bounds"));
@@ -144,10 +153,28 @@ int TComboPopup::RowAt(const QPoint& APos) const {
     return -1;
 }
 
-void TComboPopup::Popup() {
+void TComboPopup::Popup(bool AByKeyboard) {
     setGeometry(PopupGeometry());
-    FHotRow = RowAt(mapFromGlobal(QCursor::pos()));
+    const int count = FItems ? FItems->Count() : 0;
+    FHotRow = AByKeyboard ? (FItemIndex >= 0 ? FItemIndex : (count > 0 ? 0 : -1))
+                          : RowAt(mapFromGlobal(QCursor::pos()));
     show();
+    ComboPopupHotRowChanged(this);
+}
+
+void TComboPopup::SetHotRow(int AValue) {
+    if (AValue == FHotRow)
+        return;
+    FHotRow = AValue;
+    update();
+    ComboPopupHotRowChanged(this);
+}
+
+void TComboPopup::ChooseHotRow() {
+    hide();
+    if (FHotRow >= 0)
+        FItemIndex = FHotRow;
+    close();
 }
 
 void TComboPopup::Paint(QPainter& ACanvas, const QRect&) {
@@ -179,11 +206,7 @@ void TComboPopup::Paint(QPainter& ACanvas, const QRect&) {
 void TComboPopup::mouseMoveEvent(QMouseEvent* AEvent) {
     HandleExceptions([&] {
         TPopupForm::mouseMoveEvent(AEvent);
-        const int row = RowAt(AEvent->position().toPoint());
-        if (row != FHotRow) {
-            FHotRow = row;
-            update();
-        }
+        SetHotRow(RowAt(AEvent->position().toPoint()));
     });
 }
 
@@ -208,11 +231,43 @@ void TComboPopup::mouseReleaseEvent(QMouseEvent* AEvent) {
 
 void TComboPopup::keyPressEvent(QKeyEvent* AEvent) {
     HandleExceptions([&] {
-        if (AEvent->key() == Qt::Key_Escape) {
-            close();
+        const int count = FItems ? FItems->Count() : 0;
+        const int from = FHotRow >= 0 ? FHotRow : FItemIndex;
+        if (IsDropDownKey(AEvent)) {
+            ChooseHotRow();
             return;
         }
-        TPopupForm::keyPressEvent(AEvent);
+        switch (AEvent->key()) {
+        case Qt::Key_Escape:
+            close();
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ChooseHotRow();
+            return;
+        case Qt::Key_Up:
+            if (count > 0)
+                SetHotRow(from < 0 ? 0 : std::max(0, from - 1));
+            return;
+        case Qt::Key_Down:
+            if (count > 0)
+                SetHotRow(std::min(count - 1, from + 1));
+            return;
+        case Qt::Key_Home:
+        case Qt::Key_PageUp:
+            if (count > 0)
+                SetHotRow(0);
+            return;
+        case Qt::Key_End:
+        case Qt::Key_PageDown:
+            if (count > 0)
+                SetHotRow(count - 1);
+            return;
+        default:
+            // Nothing else reaches the window below while the list is open.
+            AEvent->accept();
+            return;
+        }
     });
 }
 
@@ -226,6 +281,9 @@ THoldCombobox::THoldCombobox(QWidget* AParent, const QString& AName)
     resize(145, 25);
     FItems->OnChange = [this] { ItemsChanged(); };
     FPopup->OnClose = [this](TEventSender) { PopupClosed(); };
+    // The list belongs to the box from the start, so that it can be read before it opens.
+    FPopup->SetOwnerControl(this);
+    FPopup->SetItems(FItems.get());
 }
 
 THoldCombobox::~THoldCombobox() {
@@ -250,6 +308,7 @@ void THoldCombobox::SetItemIndex(int AValue) {
         IndexOutOfBounds();
     FItemIndex = AValue;
     update();
+    HoldComboboxValueChanged(this);
     if (OnChange)
         OnChange(this);
 }
@@ -274,9 +333,16 @@ void THoldCombobox::PopupClosed() {
     const int index = FPopup->ItemIndex();
     if (index >= -1 && index < GetItemCount())
         SetItemIndex(index);
+    HoldComboboxExpandedChanged(this);
 }
 
 void THoldCombobox::Paint(QPainter& ACanvas, const QRect&) {
+    PaintBox(ACanvas);
+    if (hasFocus())
+        DrawFocusFrame(ACanvas, rect().adjusted(3, 3, -3, -3));
+}
+
+void THoldCombobox::PaintBox(QPainter& ACanvas) {
     QStyleOptionButton button;
     button.initFrom(this);
     button.features = QStyleOptionButton::None;
@@ -305,16 +371,80 @@ void THoldCombobox::Paint(QPainter& ACanvas, const QRect&) {
                      fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width()));
 }
 
+void THoldCombobox::PreparePopup() {
+    FPopup->SetOwnerControl(this);
+    FPopup->SetItems(FItems.get());
+    FPopup->SetItemIndex(FItemIndex);
+    FPopup->SetImages(FImages);
+}
+
 void THoldCombobox::mousePressEvent(QMouseEvent* AEvent) {
     HandleExceptions([&] {
         TCustomControl::mousePressEvent(AEvent);
         setFocus(Qt::MouseFocusReason);
         FMousePos = AEvent->globalPosition().toPoint();
-        FPopup->SetOwnerControl(this);
-        FPopup->SetItems(FItems.get());
-        FPopup->SetItemIndex(FItemIndex);
-        FPopup->SetImages(FImages);
+        PreparePopup();
         FPopup->Popup();
+        HoldComboboxExpandedChanged(this);
+    });
+}
+
+void THoldCombobox::DropDown() {
+    if (DroppedDown())
+        return;
+    PreparePopup();
+    FPopup->Popup(true);
+    HoldComboboxExpandedChanged(this);
+}
+
+void THoldCombobox::keyPressEvent(QKeyEvent* AEvent) {
+    HandleExceptions([&] {
+        if (IsDropDownKey(AEvent)) {
+            DropDown();
+            return;
+        }
+        if (AEvent->modifiers() & ~Qt::KeypadModifier) {
+            TCustomControl::keyPressEvent(AEvent);
+            return;
+        }
+        const int last = GetItemCount() - 1;
+        switch (AEvent->key()) {
+        case Qt::Key_Space:
+            DropDown();
+            return;
+        case Qt::Key_Up:
+            if (FItemIndex > 0)
+                SetItemIndex(FItemIndex - 1);
+            return;
+        case Qt::Key_Down:
+            if (FItemIndex < last)
+                SetItemIndex(FItemIndex + 1);
+            return;
+        case Qt::Key_Home:
+            if (last >= 0)
+                SetItemIndex(0);
+            return;
+        case Qt::Key_End:
+            if (last >= 0)
+                SetItemIndex(last);
+            return;
+        default:
+            TCustomControl::keyPressEvent(AEvent);
+        }
+    });
+}
+
+void THoldCombobox::focusInEvent(QFocusEvent* AEvent) {
+    HandleExceptions([&] {
+        TCustomControl::focusInEvent(AEvent);
+        update();
+    });
+}
+
+void THoldCombobox::focusOutEvent(QFocusEvent* AEvent) {
+    HandleExceptions([&] {
+        TCustomControl::focusOutEvent(AEvent);
+        update();
     });
 }
 

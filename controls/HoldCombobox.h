@@ -3,6 +3,11 @@
 // down arrows. Pressing the mouse button on it opens a list placed so that the selected item
 // (or the first) lies exactly over the box; the user keeps the button held, moves to another
 // item and releases it there to choose. The wheel steps through the items.
+//
+// Keyboard: Alt+Down, Alt+Up, F4 or Space open the list with the selected item highlighted;
+// in the open list Up, Down, Home and End move the highlight, Return (or F4, Alt+Up, Alt+Down)
+// chooses it and Escape closes the list unchanged. With the list closed, Up, Down, Home and End
+// change the selection directly.
 #include "uCustomControl.h"
 #include "uPopupForm.h"
 
@@ -81,9 +86,12 @@ public:
     void SetImages(TImageList* AValue) { FImages = AValue; }
     // The row under the mouse pointer, or -1.
     int CurrentIndex() const;
+    // The highlighted row (under the pointer, or moved to with the keys), or -1.
+    int HotRow() const { return FHotRow; }
 
-    // Places the list over its owner control and shows it.
-    void Popup();
+    // Places the list over its owner control and shows it. Opened by the mouse, the row under
+    // the pointer is highlighted; by the keyboard, the selected row (or the first).
+    void Popup(bool AByKeyboard = false);
     // The screen rectangle Popup gives the list.
     QRect PopupGeometry() const;
     // The rectangle of row AIndex inside the list.
@@ -99,6 +107,10 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
+    void SetHotRow(int AValue);
+    // Chooses the highlighted row (if any) and closes the list.
+    void ChooseHotRow();
+
     QPointer<QWidget> FOwnerControl; // not owned
     int FItemIndex = -1;
     TComboItems* FItems = nullptr; // not owned
@@ -130,6 +142,9 @@ public:
     TComboPopup* Popup() const { return FPopup.get(); }
     // The screen position of the pointer at the last press.
     QPoint MousePos() const { return FMousePos; }
+    // Opens the list as the keyboard does: the selected item (or the first) highlighted.
+    void DropDown();
+    bool DroppedDown() const { return FPopup && FPopup->isVisible(); }
 
     TNotifyEvent OnChange;
 
@@ -138,13 +153,19 @@ public:
 protected:
     void Paint(QPainter& ACanvas, const QRect& AClipRect) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void enterEvent(QEnterEvent* AEvent) override;
     void leaveEvent(QEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
+    void PaintBox(QPainter& ACanvas);
     void PopupClosed();
     void ItemsChanged();
+    // Hands the list the box's items, selection and pictures.
+    void PreparePopup();
 
     QPoint FMousePos;
     std::unique_ptr<TComboPopup> FPopup;

@@ -3,14 +3,29 @@
 // text (font), bold text (b), line breaks (br), a grey separator (div) and links (a) that
 // report their href to the owner through OnLinkClick when the left button goes down on them.
 // The caption's base font is the label's font, its base colour the palette's text colour.
+//
+// Keyboard: a label with links takes the focus with Tab, one link at a time (Tab and Shift+Tab
+// move between its links before leaving it); Return or Space raise OnLinkClick for the focused
+// link, which wears a focus frame in the text colour. A link whose text marks a letter with
+// "&" is also reached with Alt and that letter.
 #include "HtmlLabel.Parser.h"
 #include "HtmlLabel.Renderer.h"
 #include "uCustomControl.h"
 
+#include <QKeySequence>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using TLinkClickEvent = std::function<void(TEventSender Sender, const QString& LinkId)>;
+
+// One link of the laid-out caption.
+struct THtmlLink {
+    const THtmlNode* Node = nullptr; // the link's node in the parsed caption; not owned
+    QString Href;                    // empty for a link without one, which raises nothing
+    QString Text;                    // as written, "&" marks included
+    QRect Rect;                      // the part of the label its text takes
+};
 
 class THtmlLabel : public TCustomControl {
     Q_OBJECT
@@ -50,6 +65,15 @@ public:
     const THtmlParser& Parser() const { return *FParser; }
     const THtmlRenderer& Renderer() const { return *FRenderer; }
 
+    // The caption as plain text: the words, separators and line breaks, mnemonic marks gone.
+    QString PlainText() const;
+    // The links of the laid-out caption, in reading order.
+    const std::vector<THtmlLink>& Links() const { return FLinks; }
+    // The link that has (or last had) the keyboard focus; -1 when no link can take it.
+    int FocusedLink() const { return FFocusedLink; }
+    // Raises OnLinkClick for link AIndex when it has an href.
+    void ActivateLink(int AIndex);
+
     // Raised with the link's href when the left button goes down on a link that has one.
     TLinkClickEvent OnLinkClick;
 
@@ -59,6 +83,11 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
+    bool focusNextPrevChild(bool ANext) override;
+    bool event(QEvent* AEvent) override;
 
 private:
     // Parses the caption with the label's font as the default font, then lays it out.
@@ -67,6 +96,11 @@ private:
     void Relayout();
     void FitSize();
     bool OverLink(const QPoint& APos);
+    // Collects the links from the layout; the focus and the mnemonics follow them.
+    void CollectLinks();
+    void UpdateMnemonics();
+    // The next link after (ANext) or before AFrom that has an href, or -1.
+    int NextFocusableLink(int AFrom, bool ANext) const;
 
     std::unique_ptr<THtmlParser> FParser;
     std::unique_ptr<THtmlRenderer> FRenderer;
@@ -75,4 +109,12 @@ private:
     Qt::CursorShape FLinkCursor = Qt::PointingHandCursor;
     bool FTransparent = false;
     bool FFitting = false;
+    std::vector<THtmlLink> FLinks;
+    int FFocusedLink = -1;
+    QList<QKeySequence> FMnemonicKeys;
+    QList<int> FMnemonicIds; // the grabbed shortcut of each of FMnemonicKeys
 };
+
+// AText with the mnemonic marks of the drawn text removed: "&" before a character goes, "&&"
+// becomes "&".
+QString StripMnemonic(const QString& AText);

@@ -1,7 +1,7 @@
 #include "OvIpEdit.h"
 
+#include "OvIpEdit.Accessible.h"
 #include "uApplication.h"
-
 #include "uDottedAddress.h"
 #include "uExceptions.h"
 
@@ -195,6 +195,15 @@ QString TIPEdit::FieldText(int AField) const {
     return FFields[AField].Text;
 }
 
+QString TIPEdit::DisplayText() const {
+    if (IsEmpty())
+        return {};
+    QStringList texts;
+    for (const TField& field : FFields)
+        texts.append(field.Text);
+    return texts.join(u'.');
+}
+
 QSize TIPEdit::sizeHint() const {
     return QSize(120, FAutoSize ? height() : 25);
 }
@@ -228,6 +237,23 @@ int TIPEdit::FieldAt(const QPoint& APos) const {
         if (APos.x() < FieldRect(i).right() + 1)
             return i;
     return FieldCount - 1;
+}
+
+QRect TIPEdit::FieldTextRect(int AField) const {
+    const QRect box = FieldRect(AField);
+    const int width = fontMetrics().horizontalAdvance(FFields[AField].Text);
+    return QRect(box.center().x() - width / 2, box.top(), width, box.height());
+}
+
+int TIPEdit::CaretAt(int AField, int AX) const {
+    const QString& text = FFields[AField].Text;
+    const QFontMetrics metrics = fontMetrics();
+    const int left = FieldTextRect(AField).left();
+    for (int i = 0; i < text.size(); ++i)
+        if (AX < left + metrics.horizontalAdvance(text.left(i + 1)) -
+                     metrics.horizontalAdvance(text.at(i)) / 2)
+            return i;
+    return int(text.size());
 }
 
 int TIPEdit::FieldValue(int AField) const {
@@ -348,6 +374,7 @@ void TIPEdit::MoveTo(int AField, int ACaret) {
     FSelected = ACaret < 0 && size > 0;
     FCaret = ACaret < 0 ? size : std::min(ACaret, size);
     update();
+    IpEditCaretMoved(this);
 }
 
 void TIPEdit::CommitField() {
@@ -368,6 +395,12 @@ void TIPEdit::CommitField() {
 
 void TIPEdit::ContentChanged() {
     update();
+    const QString shown = DisplayText();
+    if (shown != FShownText) {
+        const QString before = FShownText;
+        FShownText = shown;
+        IpEditTextChanged(this, before);
+    }
     if (!FCreating)
         Change();
 }
@@ -390,8 +423,7 @@ void TIPEdit::Paint(QPainter& ACanvas, const QRect&) {
     for (int i = 0; i < FieldCount; ++i) {
         const QRect box = FieldRect(i);
         const QString& text = FFields[i].Text;
-        const QRect textRect(box.center().x() - metrics.horizontalAdvance(text) / 2, box.top(),
-                             metrics.horizontalAdvance(text), box.height());
+        const QRect textRect = FieldTextRect(i);
         if (focused && i == FCurrent && FSelected && !text.isEmpty()) {
             const QRect highlight(textRect.left(), box.center().y() - metrics.height() / 2,
                                   textRect.width(), metrics.height());
@@ -484,18 +516,7 @@ void TIPEdit::mousePressEvent(QMouseEvent* AEvent) {
         if (AEvent->button() != Qt::LeftButton)
             return;
         const int field = FieldAt(AEvent->position().toPoint());
-        const QRect box = FieldRect(field);
-        const QString& text = FFields[field].Text;
-        const QFontMetrics metrics = fontMetrics();
-        int caret = int(text.size());
-        const int left = box.center().x() - metrics.horizontalAdvance(text) / 2;
-        for (int i = 0; i < text.size(); ++i)
-            if (AEvent->position().x() < left + metrics.horizontalAdvance(text.left(i + 1)) -
-                                             metrics.horizontalAdvance(text.at(i)) / 2) {
-                caret = i;
-                break;
-            }
-        MoveTo(field, caret);
+        MoveTo(field, CaretAt(field, int(AEvent->position().x())));
     });
 }
 

@@ -118,6 +118,9 @@ public:
     // The text of field AField (empty when blank) and the field holding the caret.
     QString FieldText(int AField) const;
     int CurrentField() const { return FCurrent; }
+    // The fields as shown, joined by dots ("192.168..1" while two are typed); empty while all
+    // four are blank. What assistive technology reads as the control's text.
+    QString DisplayText() const;
 
     TIPFieldChangedEvent OnIPFieldChange;
     // Raised whenever the address shown changes, by typing or by code.
@@ -138,6 +141,8 @@ protected:
     void changeEvent(QEvent* AEvent) override;
 
 private:
+    friend class TIpEditAccessible;
+
     struct TField {
         QString Text; // up to three digits; empty when blank
     };
@@ -145,6 +150,10 @@ private:
     void ApplyAutoSize();
     QRect FieldRect(int AField) const;
     int FieldAt(const QPoint& APos) const;
+    // The rectangle the text of field AField is drawn in, centred in the field.
+    QRect FieldTextRect(int AField) const;
+    // The caret position in field AField nearest to the x coordinate AX.
+    int CaretAt(int AField, int AX) const;
     int FieldValue(int AField) const;
     void SetFieldValue(int AField, int AValue);
     void TypeDigit(QChar ADigit);
@@ -166,4 +175,5 @@ private:
     bool FAutoSize = true;
     bool FCtl3D = true;
     bool FCreating = true;
+    QString FShownText; // DisplayText() as last announced
 };

@@ -1,8 +1,11 @@
 #include "OvTabControl.h"
 
+#include "OvTabControl.Accessible.h"
 #include "uApplication.h"
 
 #include <QEvent>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -81,7 +84,8 @@ void TOvTab::SetCaption(const QString& AValue) {
 void TOvTab::mousePressEvent(QMouseEvent* AEvent) {
     HandleExceptions([&] {
         TCustomControl::mousePressEvent(AEvent);
-        if (AEvent->button() == Qt::LeftButton && (!FTabControl || FTabControl->AllowTabActivation()))
+        if (AEvent->button() == Qt::LeftButton &&
+            (!FTabControl || FTabControl->AllowTabActivation()))
             SetActive(true);
     });
 }
@@ -173,8 +177,26 @@ void TOvTabPainter::DrawPointer(TOvTab* ATab, QPainter& AGraphics) {
 TOvTabControl::TOvTabControl(QWidget* AParent, const QString& AName)
     : TCustomControl(AParent, AName), FPainter(std::make_unique<TOvTabPainter>(this)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // As a stock tab bar: reached with Tab, not taken by a click.
+    setFocusPolicy(Qt::TabFocus);
     SetHeight(35);
     SetAlign(alTop);
+    // X11 reports Ctrl+Shift+Tab as Backtab.
+    AddShortcut({QKeySequence(Qt::CTRL | Qt::Key_Tab), QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+                1);
+    AddShortcut({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                 QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+                -1);
+}
+
+void TOvTabControl::AddShortcut(const QList<QKeySequence>& AKeys, int ASteps) {
+    for (const QKeySequence& key : AKeys) {
+        auto* shortcut = new QShortcut(key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, ASteps] { HandleExceptions([&] { StepTab(ASteps, true); }); });
+    }
 }
 
 TOvTabControl::~TOvTabControl() {
@@ -210,6 +232,69 @@ TOvTab* TOvTabControl::ActiveTab() const {
 
 void TOvTabControl::Paint(QPainter& ACanvas, const QRect&) {
     FPainter->DrawTabControl(ACanvas);
+    if (hasFocus())
+        if (const TOvTab* tab = ActiveTab())
+            DrawFocusFrame(ACanvas, TabRect(tab));
+}
+
+void TOvTabControl::StepTab(int ASteps, bool AWrap) {
+    const QList<TOvTab*> tabs = SortedTabs();
+    if (tabs.isEmpty())
+        return;
+    const int count = int(tabs.size());
+    const int current = int(tabs.indexOf(ActiveTab()));
+    int target = current < 0 ? (ASteps > 0 ? 0 : count - 1) : current + ASteps;
+    target = AWrap ? (target % count + count) % count : std::clamp(target, 0, count - 1);
+    ActivateByKey(tabs[target]);
+}
+
+void TOvTabControl::ActivateByKey(TOvTab* ATab) {
+    if (!FAllowTabActivation || !ATab)
+        return;
+    ATab->SetActive(true);
+}
+
+void TOvTabControl::keyPressEvent(QKeyEvent* AEvent) {
+    HandleExceptions([&] {
+        if (AEvent->modifiers() & ~Qt::KeypadModifier) {
+            TCustomControl::keyPressEvent(AEvent);
+            return;
+        }
+        const QList<TOvTab*> tabs = SortedTabs();
+        switch (AEvent->key()) {
+        case Qt::Key_Left:
+            StepTab(-1, false);
+            break;
+        case Qt::Key_Right:
+            StepTab(1, false);
+            break;
+        case Qt::Key_Home:
+            ActivateByKey(tabs.value(0));
+            break;
+        case Qt::Key_End:
+            ActivateByKey(tabs.isEmpty() ? nullptr : tabs.last());
+            break;
+        default:
+            TCustomControl::keyPressEvent(AEvent);
+            return;
+        }
+        AEvent->accept();
+    });
+}
+
+void TOvTabControl::focusInEvent(QFocusEvent* AEvent) {
+    HandleExceptions([&] {
+        TCustomControl::focusInEvent(AEvent);
+        update();
+        TabControlFocusTab(this);
+    });
+}
+
+void TOvTabControl::focusOutEvent(QFocusEvent* AEvent) {
+    HandleExceptions([&] {
+        TCustomControl::focusOutEvent(AEvent);
+        update();
+    });
 }
 
 void TOvTabControl::RegisterTab(TOvTab* ATab) {
@@ -227,6 +312,7 @@ void TOvTabControl::TabActivated(TOvTab* ATab) {
     for (TOvTab* tab : std::as_const(FTabs))
         if (tab != ATab)
             tab->SetActive(false);
+    TabControlTabActivated(this, ATab);
     if (OnTabActivate)
         OnTabActivate(ATab);
 }

@@ -3,6 +3,11 @@
 // filled orange and carries a small white notch pointing up from the page below. Each tab is a
 // control of its own, aligned to the left of the tab control, that draws nothing; the tab
 // control draws the band and all tabs in one pass through its painter.
+//
+// Keyboard: Ctrl+Tab and Ctrl+Page Down activate the next tab, Ctrl+Shift+Tab and Ctrl+Page Up
+// the previous one (both wrap around) from anywhere in the window; with the focus on the tab
+// control, Left, Right, Home and End move between the tabs. The active tab wears the focus
+// frame while the control has the focus.
 #include "uCustomControl.h"
 
 #include <QFont>
@@ -102,16 +107,26 @@ public:
     bool AllowTabActivation() const { return FAllowTabActivation; }
     void SetAllowTabActivation(bool AValue) { FAllowTabActivation = AValue; }
 
+    // Activates the tab ASteps places from the active one, in their order on the control; with
+    // AWrap past the last comes the first. Does nothing while AllowTabActivation is off.
+    void StepTab(int ASteps, bool AWrap);
+
     TTabActivateEvent OnTabActivate;
 
 protected:
     void Paint(QPainter& ACanvas, const QRect& AClipRect) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
     friend class TOvTab;
     void RegisterTab(TOvTab* ATab);
     void UnregisterTab(TOvTab* ATab);
     void TabActivated(TOvTab* ATab);
+    // Activates ATab as a click would (unless activation is off) and scrolls nothing.
+    void ActivateByKey(TOvTab* ATab);
+    void AddShortcut(const QList<QKeySequence>& AKeys, int ASteps);
 
     std::unique_ptr<TOvTabPainter> FPainter;
     QList<TOvTab*> FTabs; // not owned

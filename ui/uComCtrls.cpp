@@ -5,6 +5,7 @@
 #include "uExtCtrls.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 
 TToolBar::TToolBar(QWidget* AParent, const QString& AName) : QToolBar(AParent), TComponent(this) {
     setObjectName(AName);
@@ -106,6 +107,17 @@ void TToolButton::ActionChanged(TAction& AAction) {
     setVisible(AAction.isVisible());
     if (AAction.ImageIndex() >= 0)
         SetImageIndex(AAction.ImageIndex());
+}
+
+void TToolButton::keyPressEvent(QKeyEvent* AEvent) {
+    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+    if (enter && !(AEvent->modifiers() & ~Qt::KeypadModifier)) {
+        if (isEnabled())
+            click();
+        AEvent->accept();
+        return;
+    }
+    QToolButton::keyPressEvent(AEvent);
 }
 
 void TToolButton::UpdateImage() {

@@ -82,11 +82,13 @@ public:
     // A separator is an empty gap of the given width.
     void SetStyle(TToolButtonStyle AValue, int ASeparatorWidth = 6);
 
-    // OnClick when set, otherwise the linked action.
+    // OnClick when set, otherwise the linked action. Return and Enter click a focused button as
+    // Space does.
     TNotifyEvent OnClick;
 
 protected:
     void ActionChanged(TAction& AAction) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     friend class TToolBar;

@@ -25,6 +25,13 @@ QColor ColorOf(TColor AColor);
 // The value of AColor as a TColor (alpha is dropped).
 TColor ToTColor(const QColor& AColor);
 
+// The colour of the keyboard focus frame on the skin's light colours: near black, so that it
+// stands out at more than 3:1 on white, the selected rows' blue and the active tab's orange.
+QColor FocusFrameColor();
+// Draws a focus frame of AWidth pixels just inside ARect.
+void DrawFocusFrame(QPainter& ACanvas, const QRect& ARect, const QColor& AColor = FocusFrameColor(),
+                    int AWidth = 2);
+
 class TCustomControl : public QWidget, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString Name READ objectName WRITE setObjectName STORED false)

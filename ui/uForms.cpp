@@ -40,6 +40,7 @@ TForm::TForm(QWidget* AParent, const QString& AName)
 }
 
 void TForm::SetDialogBorder() {
+    FDialogBorder = true;
     setWindowFlags((windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::Window)) | Qt::Dialog);
 }
 

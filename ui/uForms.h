@@ -49,6 +49,9 @@ public:
 
     // A dialog border: no minimize or maximize buttons.
     void SetDialogBorder();
+    // A dialog (dialog border, or running modally) rather than a window of its own; assistive
+    // technology is told which of the two the form is.
+    bool IsDialog() const { return FDialogBorder || isModal(); }
     // Shows the form modally, centred over the application's main form while that is on screen
     // (a form with a parent is placed by Qt), and returns the modal result that ended it.
     int ShowModal();
@@ -75,6 +78,7 @@ protected:
 
 private:
     bool FCreated = false;
+    bool FDialogBorder = false;
 };
 
 // A reusable group of components placed inside a form or another frame.

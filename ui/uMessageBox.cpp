@@ -22,7 +22,8 @@ QWidget* BoxParent() {
     if (QWidget* active = QApplication::activeWindow())
         return active;
     if (TApplication* application = Application())
-        if (TForm* main = application->MainForm(); main && main->isVisible() && !main->isMinimized())
+        if (TForm* main = application->MainForm();
+            main && main->isVisible() && !main->isMinimized())
             return main;
     return nullptr;
 }

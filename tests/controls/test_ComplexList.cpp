@@ -272,7 +272,13 @@ TEST_F(ComplexListTest, OnScreenRowsStayInPlaceWhileScrolling) {
             window.screen()->grabWindow(window.winId(), 30, 40, 200, 100).toImage();
         for (int y = 0; y < 100; y += 3) {
             TComplexItem* item = List.ItemAt(QPoint(50, y));
+            // The list has the window's focus: the selected row wears the frame at its edges.
+            const QRect row = item ? List.ItemRect(item) : QRect();
+            const bool frame = item && item->Selected() && List.hasFocus() &&
+                               (y < row.top() + TCustomComplexList::FocusFrameWidth ||
+                                y > row.bottom() - TCustomComplexList::FocusFrameWidth);
             const QColor expected = !item              ? QColor(Qt::white)
+                                    : frame            ? FocusFrameColor()
                                     : item->Selected() ? QColor(Qt::blue)
                                                        : QColor(Qt::red);
             ASSERT_TRUE(ColorNear(shown.pixelColor(50, y), expected, 0)) << y;

@@ -1,0 +1,237 @@
+#include "ComplexList.Accessible.h"
+
+#include "ComplexList.h"
+
+#include <QWindow>
+
+namespace {
+
+// Lists with a children-changed notification waiting for the event loop.
+QList<QPointer<TCustomComplexList>> gRowsPending;
+
+QRect ToScreen(const QWidget* AWidget, const QRect& ARect) {
+    return QRect(AWidget->mapToGlobal(ARect.topLeft()), ARect.size());
+}
+
+void Send(TCustomComplexList* AList, QAccessible::Event AType, int AChild = -1) {
+    QAccessibleEvent event(AList, AType);
+    if (AChild >= 0)
+        event.setChild(AChild);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+// ---- TComplexListAccessible ----
+
+TComplexListAccessible::TComplexListAccessible(TCustomComplexList* AList)
+    : QAccessibleWidget(AList, QAccessible::List) {}
+
+TComplexListAccessible::~TComplexListAccessible() {
+    for (QAccessible::Id id : FRows)
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+TCustomComplexList* TComplexListAccessible::List() const {
+    return static_cast<TCustomComplexList*>(widget());
+}
+
+int TComplexListAccessible::childCount() const {
+    return List()->Count();
+}
+
+QAccessibleInterface* TComplexListAccessible::child(int AIndex) const {
+    if (AIndex < 0 || AIndex >= childCount())
+        return nullptr;
+    while (int(FRows.size()) <= AIndex) {
+        auto* row = new TComplexRowAccessible(List(), int(FRows.size()));
+        FRows.push_back(QAccessible::registerAccessibleInterface(row));
+    }
+    return QAccessible::accessibleInterface(FRows[AIndex]);
+}
+
+int TComplexListAccessible::indexOfChild(const QAccessibleInterface* AChild) const {
+    const auto* row = dynamic_cast<const TComplexRowAccessible*>(AChild);
+    return row && row->List() == List() && row->isValid() ? row->Index() : -1;
+}
+
+QAccessibleInterface* TComplexListAccessible::childAt(int AX, int AY) const {
+    const TComplexItem* item = List()->ItemAt(List()->mapFromGlobal(QPoint(AX, AY)));
+    return item ? child(List()->IndexOf(item)) : nullptr;
+}
+
+QAccessibleInterface* TComplexListAccessible::focusChild() const {
+    if (!List()->hasFocus())
+        return nullptr;
+    return child(List()->ItemIndex());
+}
+
+// ---- TComplexRowAccessible ----
+
+TComplexRowAccessible::TComplexRowAccessible(TCustomComplexList* AList, int AIndex)
+    : FList(AList), FIndex(AIndex) {}
+
+bool TComplexRowAccessible::isValid() const {
+    return FList && FIndex < FList->Count();
+}
+
+QWindow* TComplexRowAccessible::window() const {
+    return FList ? FList->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* TComplexRowAccessible::parent() const {
+    return FList ? QAccessible::queryAccessibleInterface(FList) : nullptr;
+}
+
+QWidget* TComplexRowAccessible::Editor() const {
+    if (!isValid() || FList->ItemIndex() != FIndex)
+        return nullptr;
+    QWidget* editor = FList->SelectEditor();
+    return editor && editor->parentWidget() == FList ? editor : nullptr;
+}
+
+int TComplexRowAccessible::childCount() const {
+    return Editor() ? 1 : 0;
+}
+
+QAccessibleInterface* TComplexRowAccessible::child(int AIndex) const {
+    QWidget* editor = Editor();
+    return editor && AIndex == 0 ? QAccessible::queryAccessibleInterface(editor) : nullptr;
+}
+
+int TComplexRowAccessible::indexOfChild(const QAccessibleInterface* AChild) const {
+    QWidget* editor = Editor();
+    return editor && AChild && AChild->object() == editor ? 0 : -1;
+}
+
+QAccessibleInterface* TComplexRowAccessible::childAt(int AX, int AY) const {
+    QWidget* editor = Editor();
+    if (!editor || !ToScreen(editor, editor->rect()).contains(AX, AY))
+        return nullptr;
+    return QAccessible::queryAccessibleInterface(editor);
+}
+
+QString TComplexRowAccessible::text(QAccessible::Text AText) const {
+    if (!isValid())
+        return {};
+    switch (AText) {
+    case QAccessible::Name:
+        return FList->ItemText(FList->Items(FIndex), ictName);
+    case QAccessible::Description:
+        return FList->ItemText(FList->Items(FIndex), ictDescription);
+    default:
+        return {};
+    }
+}
+
+QRect TComplexRowAccessible::rect() const {
+    if (!isValid())
+        return {};
+    return ToScreen(FList, FList->ItemRect(FList->Items(FIndex)));
+}
+
+QAccessible::State TComplexRowAccessible::state() const {
+    QAccessible::State state;
+    if (!isValid()) {
+        state.invalid = true;
+        return state;
+    }
+    state.selectable = true;
+    state.focusable = true;
+    state.selected = FList->ItemIndex() == FIndex;
+    state.focused = state.selected && FList->hasFocus();
+    state.disabled = !FList->isEnabled();
+    state.invisible = !FList->isVisible();
+    const QRect row = FList->ItemRect(FList->Items(FIndex));
+    state.offscreen = !FList->ClientRect().intersects(row);
+    return state;
+}
+
+void* TComplexRowAccessible::interface_cast(QAccessible::InterfaceType AType) {
+    return AType == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+}
+
+QStringList TComplexRowAccessible::actionNames() const {
+    return {pressAction(), setFocusAction()};
+}
+
+void TComplexRowAccessible::doAction(const QString& AActionName) {
+    if (!isValid())
+        return;
+    if (AActionName == setFocusAction() || AActionName == pressAction()) {
+        FList->setFocus(Qt::OtherFocusReason);
+        FList->SetItemIndex(FIndex);
+        FList->MakeVisible(FList->Items(FIndex));
+    }
+    if (AActionName == pressAction())
+        FList->ActivateSelected();
+}
+
+QStringList TComplexRowAccessible::keyBindingsForAction(const QString& AActionName) const {
+    return AActionName == pressAction() ? QStringList{QStringLiteral("Return")} : QStringList{};
+}
+
+// ---- TComplexEditorAccessible ----
+
+TComplexEditorAccessible::TComplexEditorAccessible(QWidget* AEditor)
+    : QAccessibleWidget(AEditor, QAccessible::Grouping) {}
+
+QAccessibleInterface* TComplexEditorAccessible::parent() const {
+    if (IsComplexListEditor(widget())) {
+        auto* list = static_cast<TCustomComplexList*>(widget()->parentWidget());
+        if (QAccessibleInterface* row =
+                QAccessible::queryAccessibleInterface(list)->child(list->ItemIndex()))
+            return row;
+    }
+    return QAccessibleWidget::parent();
+}
+
+bool IsComplexListEditor(const QObject* AWidget) {
+    const auto* widget = qobject_cast<const QWidget*>(AWidget);
+    const auto* list =
+        widget ? qobject_cast<const TCustomComplexList*>(widget->parentWidget()) : nullptr;
+    return list && list->SelectEditor() == widget;
+}
+
+// ---- notifications ----
+
+void ComplexListRowsChanged(TCustomComplexList* AList) {
+    if (!QAccessible::isActive() || gRowsPending.contains(AList))
+        return;
+    gRowsPending.append(AList);
+    QMetaObject::invokeMethod(
+        AList,
+        [AList] {
+            gRowsPending.removeAll(AList);
+            gRowsPending.removeAll(nullptr);
+            if (QAccessible::isActive())
+                Send(AList, QAccessible::ObjectReorder);
+        },
+        Qt::QueuedConnection);
+}
+
+void ComplexListSelectionChanged(TCustomComplexList* AList, int AOld, int ANew) {
+    if (!QAccessible::isActive())
+        return;
+    for (int index : {AOld, ANew})
+        if (index >= 0)
+            Send(AList, QAccessible::Selection, index);
+    if (ANew >= 0 && AList->hasFocus())
+        Send(AList, QAccessible::Focus, ANew);
+}
+
+void ComplexListFocusRow(TCustomComplexList* AList) {
+    if (QAccessible::isActive() && AList->ItemIndex() >= 0)
+        Send(AList, QAccessible::Focus, AList->ItemIndex());
+}
+
+void ComplexListEditorPlaced(TCustomComplexList* AList, QWidget* AEditor) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* editor = QAccessible::queryAccessibleInterface(AEditor);
+    if (editor && !dynamic_cast<TComplexEditorAccessible*>(editor))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(editor));
+    if (AList->ItemIndex() >= 0)
+        Send(AList, QAccessible::ObjectReorder, AList->ItemIndex());
+}
