@@ -36,6 +36,14 @@ TCustomComplexList* TComplexListAccessible::List() const {
     return static_cast<TCustomComplexList*>(widget());
 }
 
+QString TComplexListAccessible::text(QAccessible::Text AText) const {
+    if (AText == QAccessible::Name && List()->accessibleName().isEmpty())
+        return List()->ItemText(nullptr, ictName);
+    if (AText == QAccessible::Description && List()->accessibleDescription().isEmpty())
+        return List()->ItemText(nullptr, ictDescription);
+    return QAccessibleWidget::text(AText);
+}
+
 int TComplexListAccessible::childCount() const {
     return List()->Count();
 }

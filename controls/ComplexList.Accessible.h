@@ -16,6 +16,9 @@ public:
     // The rows' interfaces go with the list's.
     ~TComplexListAccessible() override;
 
+    // Unless the widget has an accessible name of its own, the list's texts come from
+    // OnGetItemText.
+    QString text(QAccessible::Text AText) const override;
     int childCount() const override;
     QAccessibleInterface* child(int AIndex) const override;
     int indexOfChild(const QAccessibleInterface* AChild) const override;

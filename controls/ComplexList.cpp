@@ -290,7 +290,7 @@ bool TCustomComplexList::FocusWithin() const {
 }
 
 QString TCustomComplexList::ItemText(TComplexItem* AItem, TComplexItemText AText) const {
-    if (!AItem || !OnGetItemText)
+    if (!OnGetItemText)
         return {};
     return OnGetItemText(const_cast<TCustomComplexList*>(this), AItem, AText);
 }

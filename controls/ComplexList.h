@@ -108,6 +108,7 @@ using TOnCloseEditor =
     std::function<void(TEventSender Sender, TComplexItem* AItem, QWidget* AEditor)>;
 using TOnGetItemHeight =
     std::function<int(TEventSender Sender, TComplexItem* AItem, TComplexListItemState AState)>;
+// AItem none asks for the texts of the list itself.
 using TOnGetItemText =
     std::function<QString(TEventSender Sender, TComplexItem* AItem, TComplexItemText AText)>;
 // Orders two rows: negative, zero or positive.
@@ -173,7 +174,7 @@ public:
     void MakeVisible(const TComplexItem* AItem);
     // The keyboard focus is on the list or inside the selected row's editor.
     bool FocusWithin() const;
-    // What OnGetItemText answers for AItem, or nothing.
+    // What OnGetItemText answers for AItem (none: for the list itself), or nothing.
     QString ItemText(TComplexItem* AItem, TComplexItemText AText) const;
     // Raises OnActivateItem for the selected row, if there is one.
     void ActivateSelected();

@@ -1,11 +1,12 @@
 #include "uComCtrls.h"
 
 #include "uApplication.h"
-
+#include "uCustomControl.h"
 #include "uExtCtrls.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 
 TToolBar::TToolBar(QWidget* AParent, const QString& AName) : QToolBar(AParent), TComponent(this) {
     setObjectName(AName);
@@ -118,6 +119,14 @@ void TToolButton::keyPressEvent(QKeyEvent* AEvent) {
         return;
     }
     QToolButton::keyPressEvent(AEvent);
+}
+
+void TToolButton::paintEvent(QPaintEvent* AEvent) {
+    QToolButton::paintEvent(AEvent);
+    if (hasFocus()) {
+        QPainter painter(this);
+        DrawFocusFrame(painter, rect());
+    }
 }
 
 void TToolButton::UpdateImage() {

@@ -83,12 +83,13 @@ public:
     void SetStyle(TToolButtonStyle AValue, int ASeparatorWidth = 6);
 
     // OnClick when set, otherwise the linked action. Return and Enter click a focused button as
-    // Space does.
+    // Space does; a focused button wears the focus frame.
     TNotifyEvent OnClick;
 
 protected:
     void ActionChanged(TAction& AAction) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     friend class TToolBar;

@@ -3,6 +3,7 @@
 #include "uApplication.h"
 
 #include <QDialog>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 
@@ -25,6 +26,31 @@ bool TButton::IsStored(const char* APropName) const {
     return !(IsLinked() && IsActionProperty(APropName));
 }
 
+void TButton::SetCaption(const QString& AValue) {
+    setText(AValue);
+    UpdateAccessibleName();
+}
+
+void TButton::SetHint(const QString& AValue) {
+    setToolTip(AValue);
+    UpdateAccessibleName();
+}
+
+void TButton::UpdateAccessibleName() {
+    setAccessibleName(text().isEmpty() ? toolTip() : QString());
+}
+
+void TButton::keyPressEvent(QKeyEvent* AEvent) {
+    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+    if (enter && !(AEvent->modifiers() & ~Qt::KeypadModifier)) {
+        if (isEnabled())
+            click();
+        AEvent->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(AEvent);
+}
+
 void TButton::SetElevationRequired(bool AValue) {
     FElevationRequired = AValue;
     setIcon(AValue ? style()->standardIcon(QStyle::SP_VistaShield) : QIcon());
@@ -33,6 +59,7 @@ void TButton::SetElevationRequired(bool AValue) {
 void TButton::ActionChanged(TAction& AAction) {
     setText(AAction.Caption());
     setToolTip(AAction.Hint());
+    UpdateAccessibleName();
     setEnabled(AAction.isEnabled());
     setVisible(AAction.isVisible());
 }

@@ -40,10 +40,12 @@ public:
 
     bool IsStored(const char* APropName) const override;
 
+    // A button that shows no caption (a picture only) is named by its hint for assistive
+    // technology.
     QString Caption() const { return text(); }
-    void SetCaption(const QString& AValue) { setText(AValue); }
+    void SetCaption(const QString& AValue);
     QString Hint() const { return toolTip(); }
-    void SetHint(const QString& AValue) { setToolTip(AValue); }
+    void SetHint(const QString& AValue);
     // Non-zero: a click ends the modal run of the form holding the button with this result.
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int AValue) { FModalResult = AValue; }
@@ -51,14 +53,17 @@ public:
     bool ElevationRequired() const { return FElevationRequired; }
     void SetElevationRequired(bool AValue);
 
-    // OnClick when set, otherwise the linked action.
+    // OnClick when set, otherwise the linked action. Return and Enter click the focused button
+    // (not the form's default one), as Space does.
     TNotifyEvent OnClick;
 
 protected:
     void ActionChanged(TAction& AAction) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     void Clicked();
+    void UpdateAccessibleName();
 
     int FModalResult = 0;
     bool FElevationRequired = false;
