@@ -30,38 +30,46 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     iPic->setFixedSize(32, 32);
     iPic->SetImages(ilPictures);
     iPic->SetImageIndex(0);
-    lbName = new TLabel(this, QStringLiteral("lbName"), QStringLiteral("Profile name"));
+    lbName = new TLabel(this, QStringLiteral("lbName"), QStringLiteral("&Profile name"));
     edName = new TEdit(this, QStringLiteral("edName"));
     edName->OnChange = [this](auto*) { UpdateControls(); };
 
     pcProps = new TPageControl(this, QStringLiteral("pcProps"));
     tbProps = new TTabSheet(pcProps, QStringLiteral("tbProps"), QStringLiteral("Properties"));
-    lbAdapter = new TLabel(tbProps, QStringLiteral("lbAdapter"), QStringLiteral("Adapter"));
+    lbAdapter = new TLabel(tbProps, QStringLiteral("lbAdapter"), QStringLiteral("&Adapter"));
     cbAdapter = new THoldCombobox(tbProps, QStringLiteral("cbAdapter"));
     cbAdapter->OnChange = [this](auto*) { UpdateControls(); };
     buUpdateAdapters = new TButton(tbProps, QStringLiteral("buUpdateAdapters"));
     buUpdateAdapters->setFlat(true);
     buUpdateAdapters->setIcon(ilPictures->Icon(1));
     buUpdateAdapters->setFixedSize(24, 24);
+    buUpdateAdapters->SetHint(QStringLiteral("Refresh the adapter list"));
     buUpdateAdapters->OnClick = [this](auto*) { buUpdateAdaptersClick(); };
     chAutoIP = new TCheckBox(tbProps, QStringLiteral("chAutoIP"),
-                             QStringLiteral("Get IP address automatically (DHCP)"));
-    lbAddress = new TLabel(tbProps, QStringLiteral("lbAddress"), QStringLiteral("Address"));
+                             QStringLiteral("Get &IP address automatically (DHCP)"));
+    lbAddress = new TLabel(tbProps, QStringLiteral("lbAddress"), QStringLiteral("A&ddress"));
     edAddress = new TIPEdit(tbProps, QStringLiteral("edAddress"));
-    lbMask = new TLabel(tbProps, QStringLiteral("lbMask"), QStringLiteral("Mask"));
+    lbMask = new TLabel(tbProps, QStringLiteral("lbMask"), QStringLiteral("&Mask"));
     edMask = new TIPEdit(tbProps, QStringLiteral("edMask"));
     edMask->OnEnter = [this](auto*) { edMaskEnter(); };
-    lbGateway = new TLabel(tbProps, QStringLiteral("lbGateway"), QStringLiteral("Gateway"));
+    lbGateway = new TLabel(tbProps, QStringLiteral("lbGateway"), QStringLiteral("&Gateway"));
     edGateway = new TIPEdit(tbProps, QStringLiteral("edGateway"));
     chAutoDNS = new TCheckBox(tbProps, QStringLiteral("chAutoDNS"),
-                              QStringLiteral("Get DNS address automatically (DHCP)"));
-    lbDns = new TLabel(tbProps, QStringLiteral("lbDns"), QStringLiteral("DNS-server"));
+                              QStringLiteral("Get DNS address au&tomatically (DHCP)"));
+    lbDns = new TLabel(tbProps, QStringLiteral("lbDns"), QStringLiteral("D&NS-server"));
     edDns = new TIPEdit(tbProps, QStringLiteral("edDns"));
     for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns})
         edit->OnChange = [this](auto*) { UpdateControls(); };
     // A change of the check box by code runs the rule as well (loading a profile).
     for (TCheckBox* box : {chAutoIP, chAutoDNS})
         connect(box, &QCheckBox::toggled, this, [this] { UpdateControls(); });
+
+    // Each label names its field and takes the focus there with Alt and its marked letter.
+    const std::pair<TLabel*, QWidget*> buddies[] = {{lbName, edName},       {lbAdapter, cbAdapter},
+                                                    {lbAddress, edAddress}, {lbMask, edMask},
+                                                    {lbGateway, edGateway}, {lbDns, edDns}};
+    for (const auto& [label, field] : buddies)
+        label->setBuddy(field);
 
     buOk = new TButton(this, QStringLiteral("buOk"), QStringLiteral("OK"));
     buOk->SetModalResult(QDialog::Accepted);

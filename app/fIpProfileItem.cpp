@@ -54,6 +54,14 @@ QString ProfileAddressLine(const TIpProfile& AProfile) {
     return line;
 }
 
+bool ProfileInForce(TIpProfile& AProfile) {
+    try {
+        return AProfile.IsActive();
+    } catch (...) {
+        return false;
+    }
+}
+
 TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(AParent, AName) {
     resize(DesignWidth, 40);
     ipMain = new TItemPanel(this, QStringLiteral("ipMain"));
@@ -82,6 +90,14 @@ TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(
     lbStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     SetTextColor(lbStatus, ColorOf(13329920));
     lbStatus->hide();
+    lbInForce = new TLabel(ipMain, QStringLiteral("lbInForce"));
+    QFont inForceFont = Tahoma(12);
+    inForceFont.setBold(true);
+    lbInForce->setFont(inForceFont);
+    lbInForce->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Dark green: 4.9:1 on the darkest grey of the in-force look.
+    SetTextColor(lbInForce, QColor(0x1e, 0x6b, 0x1e));
+    lbInForce->hide();
 
     ActionList = new TActionList(this, QStringLiteral("ActionList"));
     aSwitch = ActionList->Add(QStringLiteral("aSwitch"), QStringLiteral("Switch"));
@@ -123,6 +139,7 @@ TIpProfileItem::TIpProfileItem(QWidget* AParent, const QString& AName) : TFrame(
     lines->addWidget(lbParams);
     row->addLayout(lines, 1);
     row->addWidget(lbStatus, 0, Qt::AlignVCenter);
+    row->addWidget(lbInForce, 0, Qt::AlignVCenter);
     row->addWidget(CommandBar, 0, Qt::AlignVCenter);
 
     for (QWidget* widget : {static_cast<QWidget*>(ipMain), static_cast<QWidget*>(iIcon),
@@ -154,7 +171,8 @@ void TIpProfileItem::SetProfile(TIpProfile* AValue) {
     if (!FProfile)
         return;
     FNameText = FProfile->Name();
-    if (!FProfile->IsActive()) {
+    const bool inForce = ProfileInForce(*FProfile);
+    if (!inForce) {
         SetState(FState);
         SetTextColor(lbName, NameColor);
         SetTextColor(lbParams, ParamsColor);
@@ -172,9 +190,32 @@ void TIpProfileItem::SetProfile(TIpProfile* AValue) {
         lbStatus->SetCaption(BrenvoStrings().Applying());
         lbStatus->setVisible(FProfile->Applying());
     }
+    lbInForce->SetCaption(BrenvoStrings().InForce());
+    lbInForce->setVisible(inForce && !FProfile->Applying());
     ElideTexts();
     CommandBar->update();
     tbDelete->setEnabled(!FProfile->Guid().isEmpty() && FProfile->Adapter());
+    NameCommands();
+}
+
+void TIpProfileItem::NameCommands() {
+    // Rows are drawn often: only a change is passed on (each one is announced).
+    const auto name = [](QWidget* AButton, const QString& AName) {
+        if (AButton->accessibleName() != AName)
+            AButton->setAccessibleName(AName);
+    };
+    const auto hint = [](auto* ACommand, const QString& AHint) {
+        if (ACommand->Hint() != AHint)
+            ACommand->SetHint(AHint);
+    };
+    const TBrenvoStrings& strings = BrenvoStrings();
+    const QString profile = FProfile->Name();
+    name(tbSwitch, strings.SwitchCommand());
+    hint(aSwitch, strings.SwitchHint().arg(profile));
+    name(tbEdit, strings.EditCommand());
+    hint(tbEdit, strings.EditHint().arg(profile));
+    name(tbDelete, strings.DeleteCommand());
+    hint(tbDelete, strings.DeleteHint().arg(profile));
 }
 
 void TIpProfileItem::SetCanSwitch(bool AValue) {

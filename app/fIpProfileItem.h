@@ -35,6 +35,8 @@ public:
     TLabel* lbName;
     TLabel* lbParams;
     TLabel* lbStatus;
+    // "In force" on the row of the profile in force: its look is not told by colour alone.
+    TLabel* lbInForce;
     TToolBar* CommandBar;
     TToolButton* tbSwitch;
     TToolButton* ToolButton3;
@@ -43,6 +45,9 @@ public:
     TActionList* ActionList;
     TAction* aSwitch;
 
+    // A double click on the row, or Return on the list: Switch, when it is enabled.
+    void ipMainDblClick();
+
 protected:
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -50,9 +55,11 @@ protected:
 
 private:
     void aSwitchExecute();
-    void ipMainDblClick();
     void BindImages();
     void ElideTexts();
+    // Names the buttons for assistive technology and gives them their tooltips, which name
+    // the profile.
+    void NameCommands();
 
     TItemState FState = iisNormal;
     TIpProfile* FProfile = nullptr; // not owned
@@ -64,3 +71,6 @@ private:
 // The address line of a row: "Automatic IP (DHCP)" or "address / mask", then the adapter's
 // name after "  -  " when the profile has an adapter with a name.
 QString ProfileAddressLine(const TIpProfile& AProfile);
+
+// Whether AProfile is in force on its adapter; a network that cannot be read counts as not.
+bool ProfileInForce(TIpProfile& AProfile);

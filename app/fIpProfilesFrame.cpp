@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QShortcut>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -63,7 +64,7 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     texts->addWidget(lbAdmRightsText);
     texts->addWidget(lbAdmRightsMissing);
     rights->addLayout(texts, 1);
-    buRestart = new TButton(paRights, QStringLiteral("buRestart"), QStringLiteral("Restart"));
+    buRestart = new TButton(paRights, QStringLiteral("buRestart"), QStringLiteral("&Restart"));
     buRestart->SetElevationRequired(true);
     buRestart->OnClick = [this](auto*) {
         if (FControllerLink)
@@ -81,7 +82,7 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     tbToolbar->SetShowCaptions(true);
     tbToolbar->SetButtonWidth(91);
     tbToolbar->SetButtonHeight(30);
-    buAdd = new TToolButton(tbToolbar, QStringLiteral("buAdd"), QStringLiteral("Add profile"), 0);
+    buAdd = new TToolButton(tbToolbar, QStringLiteral("buAdd"), QStringLiteral("&Add profile"), 0);
     buAdd->OnClick = [this](auto*) {
         if (FControllerLink)
             FControllerLink->Get()->AddProfile();
@@ -95,6 +96,22 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     };
     clProfiles->OnGetItemHeight = [](auto, TComplexItem*, TComplexListItemState) { return 40; };
     clProfiles->installEventFilter(this); // the whole name of a row that shows it cut
+    clProfiles->OnGetItemText = [this](auto, TComplexItem* AItem, TComplexItemText AText) {
+        return clProfilesGetItemText(AItem, AText);
+    };
+    clProfiles->OnActivateItem = [this](auto*) {
+        if (TIpProfileItem* row = SelectedRow())
+            row->ipMainDblClick();
+    };
+    const auto clickOnRow = [this](TToolButton* TIpProfileItem::*AButton) {
+        return [this, AButton] {
+            if (TIpProfileItem* row = SelectedRow())
+                (row->*AButton)->click(); // nothing when the row's button is disabled
+        };
+    };
+    AddListKey(QKeySequence(Qt::Key_F2), clickOnRow(&TIpProfileItem::tbEdit));
+    AddListKey(QKeySequence(Qt::CTRL | Qt::Key_E), clickOnRow(&TIpProfileItem::tbEdit));
+    AddListKey(QKeySequence(Qt::Key_Delete), clickOnRow(&TIpProfileItem::tbDelete));
     layout->addWidget(clProfiles, 1);
 
     static constexpr TItemState States[] = {iisNormal, iisHot, iisSelected};
@@ -190,6 +207,26 @@ void TIpProfilesFrame::FillProfiles() {
         return;
     for (int i = 0; i < FProfiles->Count(); ++i)
         clProfiles->Add(FProfiles->Items(i));
+}
+
+void TIpProfilesFrame::AddListKey(const QKeySequence& AKey, const std::function<void()>& AHandler) {
+    auto* shortcut = new QShortcut(AKey, clProfiles);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, AHandler);
+}
+
+TIpProfileItem* TIpProfilesFrame::SelectedRow() {
+    TComplexItem* item = clProfiles->Selected();
+    return item ? static_cast<TIpProfileItem*>(clProfilesGetEditor(item, isSelected)) : nullptr;
+}
+
+QString TIpProfilesFrame::clProfilesGetItemText(TComplexItem* AItem, TComplexItemText AText) {
+    if (!AItem)
+        return AText == ictName ? Title() : QString();
+    auto* profile = static_cast<TIpProfile*>(AItem->Data());
+    if (AText == ictName)
+        return profile->Name() + QStringLiteral(", ") + ProfileAddressLine(*profile);
+    return ProfileInForce(*profile) ? BrenvoStrings().InForce() : QString();
 }
 
 TIpProfile* TIpProfilesFrame::CurrentProfile() const {

@@ -2,6 +2,10 @@
 // The Profiles page: one row per profile, Add, and on the selected row Switch, Edit and Delete;
 // without administrative rights, a panel that says what is missing (and, where the system can
 // restart programs elevated, offers that).
+//
+// Keyboard, besides the list's own keys: Return switches the selected profile (as a double
+// click does), F2 or Ctrl+E edits it and Delete deletes it, each only when the selected row's
+// button would.
 #include "fIpProfileItem.h"
 #include "iBrenvo.h"
 #include "uBaseFrame.h"
@@ -73,9 +77,17 @@ protected:
     void hideEvent(QHideEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
+    // The selected row's frame, showing the selected profile now; none without a selection.
+    TIpProfileItem* SelectedRow();
+
 private:
     QWidget* clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState);
+    // The list's name (the page's title) and each row's: the profile's name and address line,
+    // described as in force when it is.
+    QString clProfilesGetItemText(TComplexItem* AItem, TComplexItemText AText);
     void DeleteRow();
+    // Runs AHandler on AKey while the focus is in the list or the selected row.
+    void AddListKey(const QKeySequence& AKey, const std::function<void()>& AHandler);
 
     bool FIsAdmin = false;
     TIpProfiles* FProfiles = nullptr; // not owned

@@ -218,6 +218,9 @@ void TMain::pmTrayMenuPopup() {
         if (caption != name)
             item->setToolTip(name);
         item->setEnabled(admin && profiles->Items(i)->Adapter() && !SwitchRunning());
+        // The profile in force carries a check mark.
+        if (ProfileInForce(*profiles->Items(i)))
+            item->SetChecked(true);
         item->OnClick = [this](TObject* ASender) { SwitchItemClick(ASender); };
         miSwitch->Add(item);
     }

@@ -33,7 +33,12 @@ TBrenvoStrings::TBrenvoStrings()
       FDeleteProfile(QStringLiteral("Delete IP profile?")),
       FSettingsNotSaved(QStringLiteral("The settings could not be saved.")),
       FWarningTitle(QStringLiteral("Warning")), FErrorTitle(QStringLiteral("Error")),
-      FConfirmTitle(QStringLiteral("Confirm")), FInformationTitle(QStringLiteral("Information")) {}
+      FConfirmTitle(QStringLiteral("Confirm")), FInformationTitle(QStringLiteral("Information")),
+      FInForce(QStringLiteral("In force")), FSwitchCommand(QStringLiteral("Switch")),
+      FEditCommand(QStringLiteral("Edit")), FDeleteCommand(QStringLiteral("Delete")),
+      FSwitchHint(QStringLiteral("Switch to the profile \"%1\"")),
+      FEditHint(QStringLiteral("Edit the profile \"%1\"")),
+      FDeleteHint(QStringLiteral("Delete the profile \"%1\"")) {}
 
 TBrenvoStrings& BrenvoStrings() {
     if (!Instance())

@@ -23,6 +23,13 @@ class TBrenvoStrings : public QObject {
     Q_PROPERTY(QString ErrorTitle READ ErrorTitle WRITE SetErrorTitle)
     Q_PROPERTY(QString ConfirmTitle READ ConfirmTitle WRITE SetConfirmTitle)
     Q_PROPERTY(QString InformationTitle READ InformationTitle WRITE SetInformationTitle)
+    Q_PROPERTY(QString InForce READ InForce WRITE SetInForce)
+    Q_PROPERTY(QString SwitchCommand READ SwitchCommand WRITE SetSwitchCommand)
+    Q_PROPERTY(QString EditCommand READ EditCommand WRITE SetEditCommand)
+    Q_PROPERTY(QString DeleteCommand READ DeleteCommand WRITE SetDeleteCommand)
+    Q_PROPERTY(QString SwitchHint READ SwitchHint WRITE SetSwitchHint)
+    Q_PROPERTY(QString EditHint READ EditHint WRITE SetEditHint)
+    Q_PROPERTY(QString DeleteHint READ DeleteHint WRITE SetDeleteHint)
 
 public:
     TBrenvoStrings();
@@ -73,6 +80,24 @@ public:
     void SetConfirmTitle(const QString& AValue) { FConfirmTitle = AValue; }
     QString InformationTitle() const { return FInformationTitle; }
     void SetInformationTitle(const QString& AValue) { FInformationTitle = AValue; }
+    // The mark of the profile in force on its row, and what its row says of it to assistive
+    // technology: the in-force look is not told by colour alone.
+    QString InForce() const { return FInForce; }
+    void SetInForce(const QString& AValue) { FInForce = AValue; }
+    // The names of a row's buttons, as assistive technology reads them.
+    QString SwitchCommand() const { return FSwitchCommand; }
+    void SetSwitchCommand(const QString& AValue) { FSwitchCommand = AValue; }
+    QString EditCommand() const { return FEditCommand; }
+    void SetEditCommand(const QString& AValue) { FEditCommand = AValue; }
+    QString DeleteCommand() const { return FDeleteCommand; }
+    void SetDeleteCommand(const QString& AValue) { FDeleteCommand = AValue; }
+    // The tooltips and descriptions of a row's buttons; %1 is the profile's name.
+    QString SwitchHint() const { return FSwitchHint; }
+    void SetSwitchHint(const QString& AValue) { FSwitchHint = AValue; }
+    QString EditHint() const { return FEditHint; }
+    void SetEditHint(const QString& AValue) { FEditHint = AValue; }
+    QString DeleteHint() const { return FDeleteHint; }
+    void SetDeleteHint(const QString& AValue) { FDeleteHint = AValue; }
 
 private:
     QString FShow;
@@ -92,6 +117,13 @@ private:
     QString FErrorTitle;
     QString FConfirmTitle;
     QString FInformationTitle;
+    QString FInForce;
+    QString FSwitchCommand;
+    QString FEditCommand;
+    QString FDeleteCommand;
+    QString FSwitchHint;
+    QString FEditHint;
+    QString FDeleteHint;
 };
 
 // The program's strings object, created on first use.

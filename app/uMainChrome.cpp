@@ -67,8 +67,8 @@ TMainChrome::TMainChrome(TForm& AForm) : QObject(&AForm), FForm(AForm) {
     HeaderBar = new THeaderBar(&AForm, QStringLiteral("HeaderBar"));
     HeaderBar->setFixedHeight(20);
     layout->insertWidget(0, HeaderBar);
-    lbLanguage = NewLinkLabel(HeaderBar, QStringLiteral("lbLanguage"), QStringLiteral("Language"));
-    lbHelp = NewLinkLabel(HeaderBar, QStringLiteral("lbHelp"), QStringLiteral("Help"));
+    lbLanguage = NewLinkLabel(HeaderBar, QStringLiteral("lbLanguage"), QStringLiteral("&Language"));
+    lbHelp = NewLinkLabel(HeaderBar, QStringLiteral("lbHelp"), QStringLiteral("&Help"));
     lbHelp->OnLinkClick = [this](auto, const QString&) { PopupBelow(pmHelp, lbHelp); };
     lbLanguage->OnLinkClick = [this](auto, const QString&) { PopupBelow(pmLang, lbLanguage); };
     HeaderBar->installEventFilter(this);
@@ -77,7 +77,7 @@ TMainChrome::TMainChrome(TForm& AForm) : QObject(&AForm), FForm(AForm) {
     FooterBar->setFixedHeight(20);
     layout->addWidget(FooterBar);
     lbSiteLink = NewLinkLabel(FooterBar, QStringLiteral("lbSiteLink"),
-                              QStringLiteral("Visit the Ovalith web site"));
+                              QStringLiteral("&Visit the Ovalith web site"));
     lbSiteLink->OnLinkClick = [](auto, const QString&) { ShellOpen(QUrl(HomePageUrl())); };
     FooterBar->installEventFilter(this);
 

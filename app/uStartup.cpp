@@ -4,6 +4,7 @@
 #include "fAboutZentrio.h"
 #include "fMain.h"
 #include "iIpApp.Impl.h"
+#include "uAccessibleFactory.h"
 #include "uAutoLoad.h"
 #include "uBrenvo.Images.h"
 #include "uBrenvo.Strings.h"
@@ -67,6 +68,7 @@ int RunZentrio(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Zentrio"));
     application.setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
+    InstallAccessibleFactory();
 
     SetMessageBoxTitles([](TMsgDlgType AType) {
         switch (AType) {

@@ -35,7 +35,14 @@ TEST_F(BrenvoStringsTest, BuiltInTextsMakeTheStringsSectionOfATemplate) {
                          {"WarningTitle", "Warning"},
                          {"ErrorTitle", "Error"},
                          {"ConfirmTitle", "Confirm"},
-                         {"InformationTitle", "Information"}}));
+                         {"InformationTitle", "Information"},
+                         {"InForce", "In force"},
+                         {"SwitchCommand", "Switch"},
+                         {"EditCommand", "Edit"},
+                         {"DeleteCommand", "Delete"},
+                         {"SwitchHint", "Switch to the profile \"%1\""},
+                         {"EditHint", "Edit the profile \"%1\""},
+                         {"DeleteHint", "Delete the profile \"%1\""}}));
 }
 
 TEST_F(BrenvoStringsTest, ALanguageNamingOnlyHideChangesOnlyHide) {

@@ -102,12 +102,30 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
     EXPECT_EQ(
         dialogEntries,
         TLStrings({{"Caption", "Dialog"}, {"lbText.Caption", "Text"}, {"buOk.Caption", "OK"}}));
-    EXPECT_EQ(
-        Entries(root.firstChildElement("Strings")).keys(),
-        QStringList({"AdapterNotPresent", "Applying", "AutomaticIP", "ConfirmTitle",
-                     "DeleteProfile", "ErrorTitle", "Hide", "IncorrectIPProfile",
-                     "InformationTitle", "RightsNoPkexec", "RightsNoPolkit", "RightsNotInstalled",
-                     "RightsRefused", "SettingsNotSaved", "Show", "Version", "WarningTitle"}));
+    EXPECT_EQ(Entries(root.firstChildElement("Strings")).keys(), QStringList({"AdapterNotPresent",
+                                                                              "Applying",
+                                                                              "AutomaticIP",
+                                                                              "ConfirmTitle",
+                                                                              "DeleteCommand",
+                                                                              "DeleteHint",
+                                                                              "DeleteProfile",
+                                                                              "EditCommand",
+                                                                              "EditHint",
+                                                                              "ErrorTitle",
+                                                                              "Hide",
+                                                                              "InForce",
+                                                                              "IncorrectIPProfile",
+                                                                              "InformationTitle",
+                                                                              "RightsNoPkexec",
+                                                                              "RightsNoPolkit",
+                                                                              "RightsNotInstalled",
+                                                                              "RightsRefused",
+                                                                              "SettingsNotSaved",
+                                                                              "Show",
+                                                                              "SwitchCommand",
+                                                                              "SwitchHint",
+                                                                              "Version",
+                                                                              "WarningTitle"}));
 
     // A translator's German: every entry translated, saved as UTF-8.
     root.firstChildElement("LocaleName").firstChild().setNodeValue("Deutsch");
