@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the custom control tests: the application object and colour checks on
-// grabbed images.
+// Shared pieces of the custom control tests: the application object (with the program's
+// accessible interfaces) and colour checks on grabbed images.
 #include "QtPrinters.h"
+#include "uAccessibleFactory.h"
 
 #include <QApplication>
 #include <QColor>
@@ -14,7 +15,11 @@ inline QApplication& ControlsApp() {
     static char name[] = "zentrio-controls-tests";
     static char* argv[] = {name, nullptr};
     // Never destroyed: widgets of later tests must not outlive it.
-    static auto* application = new QApplication(argc, argv);
+    static auto* application = [] {
+        auto* created = new QApplication(argc, argv);
+        InstallAccessibleFactory(); // as the program does at start
+        return created;
+    }();
     return *application;
 }
 
