@@ -58,6 +58,8 @@ public:
     void SetNetworkGeneration(std::function<std::uint64_t()> AValue);
     // One look at the source; the timer calls it every second while the page is visible.
     void WatchNetwork();
+    // The selected row's frame, showing the selected profile now; none without a selection.
+    TIpProfileItem* SelectedRow();
 
     TPanel* paRights;
     TLabel* lbAdmRightsTitle;
@@ -76,9 +78,6 @@ protected:
     void showEvent(QShowEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
-
-    // The selected row's frame, showing the selected profile now; none without a selection.
-    TIpProfileItem* SelectedRow();
 
 private:
     QWidget* clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState);

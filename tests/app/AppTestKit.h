@@ -12,6 +12,7 @@
 #include "fIpProfilesFrame.h"
 #include "fMain.h"
 #include "iIpApp.Impl.h"
+#include "uAccessibleFactory.h"
 #include "uApplication.h"
 #include "uBrenvo.Images.h"
 #include "uIpProfiles.h"
@@ -27,7 +28,11 @@ inline TApplication& TestApp() {
     static int argc = 1;
     static char name[] = "zentrio-app-tests";
     static char* argv[] = {name, nullptr};
-    static auto* application = new TApplication(argc, argv); // outlives every widget
+    static auto* application = [] { // outlives every widget
+        auto* created = new TApplication(argc, argv);
+        InstallAccessibleFactory(); // as the program does at start
+        return created;
+    }();
     return *application;
 }
 
