@@ -73,6 +73,8 @@ TAboutForm::TAboutForm(QWidget* AParent, const QString& AName) : TForm(AParent, 
     buOk->SetModalResult(QDialog::Accepted);
     buOk->setDefault(true);
     buOk->setMinimumSize(75, 25);
+    // The dialog opens on OK, not on the link before it: Return closes it, as in any dialog.
+    OnShow = [this](auto*) { buOk->setFocus(Qt::OtherFocusReason); };
 
     // Laid out on the design's places (the design size is the least), so longer texts make the
     // dialog larger instead of being cut.

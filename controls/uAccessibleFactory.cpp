@@ -11,6 +11,7 @@
 #include "OvTabControl.Accessible.h"
 #include "OvTabControl.h"
 #include "uForms.Accessible.h"
+#include "uComCtrls.h"
 #include "uForms.h"
 
 namespace {
@@ -40,6 +41,10 @@ QAccessibleInterface* CreateInterface(const QString& AClassName, QObject* AObjec
         return new THtmlLabelAccessible(static_cast<THtmlLabel*>(widget));
     if (is("TForm"))
         return new TFormAccessible(static_cast<TForm*>(widget));
+    // A gap between tool buttons is no button.
+    if (is("TToolButton") &&
+        static_cast<TToolButton*>(widget)->Style() == TToolButton::tbsSeparator)
+        return new QAccessibleWidget(widget, QAccessible::Separator);
     return nullptr;
 }
 

@@ -17,6 +17,8 @@ packages=(
   # The elevated change: pkexec and polkitd (the tests start polkitd confined to namespaces of
   # their own, never here); dpkg-shlibdeps and lintian for the Debian package and its test.
   pkexec polkitd dpkg-dev lintian
+  # The accessibility test: the program's tree read through the accessibility bus.
+  python3-pyatspi at-spi2-core dbus
   openssl
   locales
   # Qt's own texts (dialog buttons) in the languages the program offers.

@@ -95,6 +95,7 @@ void TToolButton::SetStyle(TToolButtonStyle AValue, int ASeparatorWidth) {
     setCheckable(AValue == tbsCheck);
     if (AValue == tbsSeparator) {
         setEnabled(false);
+        setFocusPolicy(Qt::NoFocus);
         setFixedWidth(ASeparatorWidth);
     } else if (FToolBar) {
         FToolBar->ApplyLook(this);

@@ -8,53 +8,15 @@
 # e2e_tray.sh <Zentrio program> <adapter lister> <folder for a screenshot on failure>
 set -u
 program=$1 adapters=$2 shots=${3:-/tmp}
-skip() { echo "SKIPPED: $*"; exit 77; }
-[ "$(id -u)" = 0 ] || skip "a network namespace needs root"
-for tool in ip Xvfb openbox trayer xdotool import; do
-  command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+name=e2e
+source "$(dirname "$0")/../support/e2e_session.sh"
+require_session_tools
+start_session
 
-ns=zentrio-e2e-$$
-work=$(mktemp -d /tmp/zentrio-e2e.XXXXXX)
-display=
-background=()
-cleanup() {
-  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-  remove_namespace "$ns"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -n "$display" ] && import -display ":$display" -window root "$shots/zentrio-e2e-failure.png" &&
-    echo "screenshot: $shots/zentrio-e2e-failure.png"
-  echo "--- program output"; cat "$work/zentrio.log" 2>/dev/null
-  exit 1
-}
-in_ns() { ip netns exec "$ns" "$@"; }
-# wait_for, start_desktop, window_shown, find_tray_icon, click_tray, tray_menu, write_settings
-source "$(dirname "$0")/../support/e2e_desktop.sh"
-
-# The namespace: its own resolv.conf before the first "ip netns exec", a veth pair, no route out.
-ip netns add "$ns" || fail "cannot create the namespace"
-mkdir -p "/etc/netns/$ns"
-echo "nameserver 192.0.2.53" >"/etc/netns/$ns/resolv.conf"
-in_ns ip link set lo up
-in_ns ip link add ze0 type veth peer name ze1 || fail "cannot create the veth pair"
-in_ns ip link set ze0 up && in_ns ip link set ze1 up
-
-# The display, the window manager and the tray host.
-start_desktop "$work"
-
-# The user's folders and the settings file, with the adapters as the program sees them.
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/Ovalith Brenvo" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+# The settings file, with the adapters as the program sees them.
 guid=$(in_ns "$adapters" | awk -F'\t' '$2 == "ze0" {print $1}')
 [ -n "$guid" ] || fail "the program does not see ze0"
 gone="{0BADC0DE-0000-4000-8000-000000000000}"
-settings="$XDG_DATA_HOME/Ovalith Brenvo/Preferences.xml"
 write_settings "$settings" "ze0 $guid" "gone0 $gone" -- \
   "Lab static|$guid|192.0.2.10|255.255.255.0" \
   "Vanished adapter|$gone|198.51.100.7|255.255.255.0" \

@@ -6,6 +6,7 @@
 #include "uModuleManager.h"
 #include "uShellOpen.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -91,6 +92,30 @@ TEST_F(AboutTest, ZentriosDialogShowsItsNameColourAndPicture) {
     EXPECT_TRUE(
         about.rect().contains(QRect(about.buOk->mapTo(&about, QPoint()), about.buOk->size())));
     EXPECT_EQ(about.strVersion(), "Version");
+}
+
+TEST_F(AboutTest, EachShowingStartsOnOkSoThatReturnClosesItAndTabReachesTheLink) {
+    TAboutZentrio about;
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        TShellOpenRecorder opened;
+        QTimer::singleShot(0, [&] {
+            // Whatever fails, the dialog ends.
+            const auto end = qScopeGuard([&] {
+                if (about.isVisible())
+                    about.done(QDialog::Rejected);
+            });
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&about));
+            EXPECT_TRUE(about.buOk->hasFocus());
+            QTest::keyClick(about.buOk, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(about.lbAgreement->hasFocus()) << "the link is out of reach";
+            QTest::keyClick(about.lbAgreement, Qt::Key_Return);
+            QTest::keyClick(about.lbAgreement, Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        EXPECT_EQ(about.ShowModal(), QDialog::Accepted);
+        EXPECT_EQ(opened.Opened().size(), 1) << "Return on the link did not open the agreement";
+    }
 }
 
 TEST_F(AboutTest, OkEndsTheModalRun) {

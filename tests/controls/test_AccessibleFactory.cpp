@@ -6,6 +6,7 @@
 #include "HtmlLabel.h"
 #include "OvIpEdit.h"
 #include "OvTabControl.h"
+#include "uComCtrls.h"
 #include "uForms.h"
 
 #include <QAccessible>
@@ -38,6 +39,15 @@ TEST(AccessibleFactory, EachCustomControlAndFormHasTheInterfaceOfItsKind) {
         {"a form", [](QWidget*) { return new TForm(nullptr, "Window"); }, QAccessible::Window},
         {"a dialog form", [](QWidget*) { return new TDialogForm; }, QAccessible::Dialog},
         {"a stock button", [](QWidget* P) { return new QPushButton(P); }, QAccessible::Button},
+        {"a tool button", [](QWidget* P) { return new TToolButton(new TToolBar(P)); },
+         QAccessible::Button},
+        {"a gap between tool buttons",
+         [](QWidget* P) {
+             auto* gap = new TToolButton(new TToolBar(P));
+             gap->SetStyle(TToolButton::tbsSeparator);
+             return gap;
+         },
+         QAccessible::Separator},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
