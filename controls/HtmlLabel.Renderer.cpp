@@ -24,6 +24,19 @@ std::pair<qsizetype, bool> CharAt(QStringView AText, qsizetype AIndex) {
 
 } // namespace
 
+QString StripMnemonic(const QString& AText) {
+    QString result;
+    result.reserve(AText.size());
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        if (AText[i] == u'&' && i + 1 < AText.size())
+            ++i; // the marked character (or the second "&") follows
+        else if (AText[i] == u'&')
+            continue;
+        result.append(AText[i]);
+    }
+    return result;
+}
+
 std::vector<QStringView> CutTokens(QStringView AText) {
     std::vector<QStringView> tokens;
     qsizetype start = 0;
@@ -100,7 +113,8 @@ void THtmlRenderer::Reparse(const QRect& TextRect) {
                     lineBreak(lineHeight);
                     continue;
                 }
-                const int w = metrics.horizontalAdvance(token.toString());
+                // As painted: an "&" marking a letter takes no room.
+                const int w = metrics.horizontalAdvance(StripMnemonic(token.toString()));
                 const int h = metrics.height();
                 FParsedHeight = std::max(FParsedHeight, y + h);
                 if (FWordBreak && x + w > right && x > left) {

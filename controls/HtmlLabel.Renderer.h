@@ -27,6 +27,10 @@ struct THtmlRenderChunk {
 // the basic plane counts as one character.
 std::vector<QStringView> CutTokens(QStringView AText);
 
+// AText as painted with the mnemonic-prefix convention: "&" before a character goes, "&&"
+// becomes "&", a last "&" goes.
+QString StripMnemonic(const QString& AText);
+
 class THtmlRenderer {
 public:
     // The tree to lay out; not owned.

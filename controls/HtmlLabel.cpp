@@ -11,19 +11,6 @@
 #include <QShortcutEvent>
 #include <utility>
 
-QString StripMnemonic(const QString& AText) {
-    QString result;
-    result.reserve(AText.size());
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        if (AText[i] == u'&' && i + 1 < AText.size())
-            ++i; // the marked character (or the second "&") follows
-        else if (AText[i] == u'&')
-            continue;
-        result.append(AText[i]);
-    }
-    return result;
-}
-
 THtmlLabel::THtmlLabel(QWidget* AParent, const QString& AName)
     : TCustomControl(AParent, AName), FParser(MakeLabelParser()),
       FRenderer(std::make_unique<THtmlRenderer>()) {

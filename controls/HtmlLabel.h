@@ -115,6 +115,3 @@ private:
     QList<int> FMnemonicIds; // the grabbed shortcut of each of FMnemonicKeys
 };
 
-// AText with the mnemonic marks of the drawn text removed: "&" before a character goes, "&&"
-// becomes "&".
-QString StripMnemonic(const QString& AText);

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTabBar>
 
 TToolBar::TToolBar(QWidget* AParent, const QString& AName) : QToolBar(AParent), TComponent(this) {
     setObjectName(AName);
@@ -142,9 +143,30 @@ void TToolButton::Clicked() {
         ExecuteAction();
 }
 
+namespace {
+
+// The tabs of a page control; the current one wears the focus frame while the bar has the
+// focus (the style's own mark is too faint to see).
+class TPageTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+
+protected:
+    void paintEvent(QPaintEvent* AEvent) override {
+        QTabBar::paintEvent(AEvent);
+        if (hasFocus() && currentIndex() >= 0) {
+            QPainter painter(this);
+            DrawFocusFrame(painter, tabRect(currentIndex()));
+        }
+    }
+};
+
+} // namespace
+
 TPageControl::TPageControl(QWidget* AParent, const QString& AName)
     : QTabWidget(AParent), TComponent(this) {
     setObjectName(AName);
+    setTabBar(new TPageTabBar(this));
     connect(this, &QTabWidget::currentChanged, this, [this] {
         if (OnChange)
             HandleExceptions([this] { OnChange(this); });

@@ -103,7 +103,8 @@ private:
 
 class TTabSheet;
 
-// Pages with tabs. Add pages by creating TTabSheets on it.
+// Pages with tabs. Add pages by creating TTabSheets on it. The focused tab bar frames the
+// current tab.
 class TPageControl : public QTabWidget, public TComponent {
     Q_OBJECT
     Q_PROPERTY(QString Name READ objectName WRITE setObjectName STORED false)

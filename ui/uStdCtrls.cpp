@@ -1,11 +1,13 @@
 #include "uStdCtrls.h"
 
 #include "uApplication.h"
+#include "uCustomControl.h"
 
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 TLabel::TLabel(QWidget* AParent, const QString& AName, const QString& ACaption)
     : QLabel(AParent), TComponent(this) {
@@ -51,6 +53,14 @@ void TButton::keyPressEvent(QKeyEvent* AEvent) {
     QPushButton::keyPressEvent(AEvent);
 }
 
+void TButton::paintEvent(QPaintEvent* AEvent) {
+    QPushButton::paintEvent(AEvent);
+    if (hasFocus()) {
+        QPainter painter(this);
+        DrawFocusFrame(painter, rect());
+    }
+}
+
 void TButton::SetElevationRequired(bool AValue) {
     FElevationRequired = AValue;
     setIcon(AValue ? style()->standardIcon(QStyle::SP_VistaShield) : QIcon());
@@ -86,6 +96,18 @@ TCheckBox::TCheckBox(QWidget* AParent, const QString& AName, const QString& ACap
         if (OnClick)
             HandleExceptions([this] { OnClick(this); });
     });
+}
+
+void TCheckBox::paintEvent(QPaintEvent* AEvent) {
+    QCheckBox::paintEvent(AEvent);
+    if (!hasFocus())
+        return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QPainter painter(this);
+    const QRect around = style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, this);
+    DrawFocusFrame(painter, around.adjusted(-1, -1, 1, 1).intersected(rect()), FocusFrameColor(),
+                   1);
 }
 
 TEdit::TEdit(QWidget* AParent, const QString& AName, const QString& AText)

@@ -54,12 +54,13 @@ public:
     void SetElevationRequired(bool AValue);
 
     // OnClick when set, otherwise the linked action. Return and Enter click the focused button
-    // (not the form's default one), as Space does.
+    // (not the form's default one), as Space does. The focused button wears the focus frame.
     TNotifyEvent OnClick;
 
 protected:
     void ActionChanged(TAction& AAction) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     void Clicked();
@@ -86,6 +87,10 @@ public:
 
     // Raised when the user toggles the box (not when Checked is set by code).
     TNotifyEvent OnClick;
+
+protected:
+    // The focused box wears the focus frame round its box and caption.
+    void paintEvent(QPaintEvent* AEvent) override;
 };
 
 class TEdit : public QLineEdit, public TComponent {

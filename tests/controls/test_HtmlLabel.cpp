@@ -200,6 +200,22 @@ TEST_F(HtmlLabelTest, AutoWidthGrowsToTheLongestLineAndNeverWraps) {
     EXPECT_FALSE(label_->AutoWidth());
 }
 
+TEST_F(HtmlLabelTest, AnAmpersandMarkingALetterTakesNoRoom) {
+    // Painted with the mnemonic-prefix convention, so measured as painted: no gap before the
+    // marked word, and a label sized to its text as wide as the letters shown.
+    label_->SetAutoWidth(true);
+    label_->SetCaption(R"(<a href="link">&Help</a> me)");
+    const QFontMetrics metrics(label_->font());
+    QString shown;
+    for (const auto& chunk : Chunks()) {
+        if (chunk.FText == "Help")
+            EXPECT_EQ(chunk.FPosX, 0) << "a gap where the ampersand is not drawn";
+        shown += StripMnemonic(chunk.FText);
+    }
+    EXPECT_EQ(shown, "Help me");
+    EXPECT_NEAR(label_->Renderer().ParsedWidth(), metrics.horizontalAdvance("Help me"), 2);
+}
+
 TEST_F(HtmlLabelTest, AnEmptyCaptionWithAutoHeightIsTwoPixelsHigh) {
     label_->SetAutoHeight(true);
     EXPECT_EQ(label_->Height(), 2);

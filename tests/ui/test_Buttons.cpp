@@ -1,6 +1,6 @@
 // Buttons by keyboard and as assistive technology names them: Return clicks the focused button
-// of a form (not its default one), a picture-only push button is named by its hint, and a
-// focused tool button wears the focus frame.
+// of a form (not its default one), a picture-only push button is named by its hint, and the
+// focused button, tool button, check box and page tab wear the focus frame.
 #include "QtPrinters.h"
 #include "TestApp.h"
 #include "uComponentLayer.h"
@@ -8,6 +8,8 @@
 #include "uForms.Accessible.h"
 
 #include <QAccessible>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -88,13 +90,44 @@ TEST_F(ButtonsTest, APictureOnlyPushButtonIsNamedByItsHint) {
     EXPECT_EQ(iface->text(QAccessible::Name), "Refresh");
 }
 
-TEST_F(ButtonsTest, AFocusedToolButtonWearsTheFocusFrame) {
-    Ok->setFocus();
-    EXPECT_NE(Tool->grab().toImage().pixelColor(0, 0), FocusFrameColor());
-    Tool->setFocus();
-    const QImage shot = Tool->grab().toImage();
-    for (const QPoint corner : {QPoint(0, 0), QPoint(shot.width() - 1, shot.height() - 1)})
-        EXPECT_EQ(shot.pixelColor(corner), FocusFrameColor());
+TEST_F(ButtonsTest, TheFocusedControlWearsTheFocusFrame) {
+    auto* box = new TCheckBox(&Form, "chBox", "Box");
+    auto* pages = new TPageControl(&Form, "pcPages");
+    new TTabSheet(pages, "tsFirst", "First");
+    new TTabSheet(pages, "tsSecond", "Second");
+    for (QWidget* widget : {static_cast<QWidget*>(box), static_cast<QWidget*>(pages)}) {
+        Form.layout()->addWidget(widget);
+        widget->show();
+    }
+    QTabBar* tabs = pages->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    tabs->setFocusPolicy(Qt::StrongFocus);
+    QCoreApplication::processEvents(); // laid out
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    const QRect boxFrame = box->style()
+                               ->subElementRect(QStyle::SE_CheckBoxClickRect, &option, box)
+                               .adjusted(-1, -1, 1, 1)
+                               .intersected(box->rect());
+    const struct {
+        const char* Name;
+        QWidget* Control;
+        QPoint Corner; // a pixel of the frame
+    } cases[] = {
+        {"push button", Cancel, QPoint(0, 0)},
+        {"tool button", Tool, QPoint(0, 0)},
+        {"check box", box, boxFrame.topLeft()},
+        {"page tab", tabs, tabs->tabRect(0).topLeft()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Ok->setFocus();
+        EXPECT_NE(c.Control->grab().toImage().pixelColor(c.Corner), FocusFrameColor());
+        c.Control->setFocus();
+        ASSERT_TRUE(c.Control->hasFocus());
+        EXPECT_EQ(c.Control->grab().toImage().pixelColor(c.Corner), FocusFrameColor());
+    }
 }
 
 TEST_F(ButtonsTest, AFormIsAWindowUnlessItIsADialog) {
