@@ -2,16 +2,10 @@
 
 #include "ComplexList.h"
 
-#include <QWindow>
-
 namespace {
 
 // Lists with a children-changed notification waiting for the event loop.
 QList<QPointer<TCustomComplexList>> gRowsPending;
-
-QRect ToScreen(const QWidget* AWidget, const QRect& ARect) {
-    return QRect(AWidget->mapToGlobal(ARect.topLeft()), ARect.size());
-}
 
 void Send(TCustomComplexList* AList, QAccessible::Event AType, int AChild = -1) {
     QAccessibleEvent event(AList, AType);
@@ -27,10 +21,7 @@ void Send(TCustomComplexList* AList, QAccessible::Event AType, int AChild = -1) 
 TComplexListAccessible::TComplexListAccessible(TCustomComplexList* AList)
     : QAccessibleWidget(AList, QAccessible::List) {}
 
-TComplexListAccessible::~TComplexListAccessible() {
-    for (QAccessible::Id id : FRows)
-        QAccessible::deleteAccessibleInterface(id);
-}
+TComplexListAccessible::~TComplexListAccessible() = default;
 
 TCustomComplexList* TComplexListAccessible::List() const {
     return static_cast<TCustomComplexList*>(widget());
@@ -49,18 +40,13 @@ int TComplexListAccessible::childCount() const {
 }
 
 QAccessibleInterface* TComplexListAccessible::child(int AIndex) const {
-    if (AIndex < 0 || AIndex >= childCount())
+    if (AIndex >= childCount())
         return nullptr;
-    while (int(FRows.size()) <= AIndex) {
-        auto* row = new TComplexRowAccessible(List(), int(FRows.size()));
-        FRows.push_back(QAccessible::registerAccessibleInterface(row));
-    }
-    return QAccessible::accessibleInterface(FRows[AIndex]);
+    return FRows.Part(AIndex, [this](int ARow) { return new TComplexRowAccessible(List(), ARow); });
 }
 
 int TComplexListAccessible::indexOfChild(const QAccessibleInterface* AChild) const {
-    const auto* row = dynamic_cast<const TComplexRowAccessible*>(AChild);
-    return row && row->List() == List() && row->isValid() ? row->Index() : -1;
+    return TAccessibleParts::IndexOf(AChild, List());
 }
 
 QAccessibleInterface* TComplexListAccessible::childAt(int AX, int AY) const {
@@ -77,25 +63,21 @@ QAccessibleInterface* TComplexListAccessible::focusChild() const {
 // ---- TComplexRowAccessible ----
 
 TComplexRowAccessible::TComplexRowAccessible(TCustomComplexList* AList, int AIndex)
-    : FList(AList), FIndex(AIndex) {}
+    : TAccessiblePart(AList, AIndex) {}
+
+TCustomComplexList* TComplexRowAccessible::List() const {
+    return static_cast<TCustomComplexList*>(Control());
+}
 
 bool TComplexRowAccessible::isValid() const {
-    return FList && FIndex < FList->Count();
-}
-
-QWindow* TComplexRowAccessible::window() const {
-    return FList ? FList->window()->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* TComplexRowAccessible::parent() const {
-    return FList ? QAccessible::queryAccessibleInterface(FList) : nullptr;
+    return List() && Index() < List()->Count();
 }
 
 QWidget* TComplexRowAccessible::Editor() const {
-    if (!isValid() || FList->ItemIndex() != FIndex)
+    if (!isValid() || List()->ItemIndex() != Index())
         return nullptr;
-    QWidget* editor = FList->SelectEditor();
-    return editor && editor->parentWidget() == FList ? editor : nullptr;
+    QWidget* editor = List()->SelectEditor();
+    return editor && editor->parentWidget() == List() ? editor : nullptr;
 }
 
 int TComplexRowAccessible::childCount() const {
@@ -114,7 +96,7 @@ int TComplexRowAccessible::indexOfChild(const QAccessibleInterface* AChild) cons
 
 QAccessibleInterface* TComplexRowAccessible::childAt(int AX, int AY) const {
     QWidget* editor = Editor();
-    if (!editor || !ToScreen(editor, editor->rect()).contains(AX, AY))
+    if (!editor || !ToScreen(editor->geometry()).contains(AX, AY))
         return nullptr;
     return QAccessible::queryAccessibleInterface(editor);
 }
@@ -124,9 +106,9 @@ QString TComplexRowAccessible::text(QAccessible::Text AText) const {
         return {};
     switch (AText) {
     case QAccessible::Name:
-        return FList->ItemText(FList->Items(FIndex), ictName);
+        return List()->ItemText(List()->Items(Index()), ictName);
     case QAccessible::Description:
-        return FList->ItemText(FList->Items(FIndex), ictDescription);
+        return List()->ItemText(List()->Items(Index()), ictDescription);
     default:
         return {};
     }
@@ -135,7 +117,7 @@ QString TComplexRowAccessible::text(QAccessible::Text AText) const {
 QRect TComplexRowAccessible::rect() const {
     if (!isValid())
         return {};
-    return ToScreen(FList, FList->ItemRect(FList->Items(FIndex)));
+    return ToScreen(List()->ItemRect(List()->Items(Index())));
 }
 
 QAccessible::State TComplexRowAccessible::state() const {
@@ -146,18 +128,13 @@ QAccessible::State TComplexRowAccessible::state() const {
     }
     state.selectable = true;
     state.focusable = true;
-    state.selected = FList->ItemIndex() == FIndex;
-    state.focused = state.selected && FList->hasFocus();
-    state.disabled = !FList->isEnabled();
-    state.invisible = !FList->isVisible();
-    const QRect row = FList->ItemRect(FList->Items(FIndex));
-    state.offscreen = !FList->ClientRect().intersects(row);
+    state.selected = List()->ItemIndex() == Index();
+    state.focused = state.selected && List()->hasFocus();
+    state.disabled = !List()->isEnabled();
+    state.invisible = !List()->isVisible();
+    const QRect row = List()->ItemRect(List()->Items(Index()));
+    state.offscreen = !List()->ClientRect().intersects(row);
     return state;
-}
-
-void* TComplexRowAccessible::interface_cast(QAccessible::InterfaceType AType) {
-    return AType == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
 }
 
 QStringList TComplexRowAccessible::actionNames() const {
@@ -168,12 +145,12 @@ void TComplexRowAccessible::doAction(const QString& AActionName) {
     if (!isValid())
         return;
     if (AActionName == setFocusAction() || AActionName == pressAction()) {
-        FList->setFocus(Qt::OtherFocusReason);
-        FList->SetItemIndex(FIndex);
-        FList->MakeVisible(FList->Items(FIndex));
+        List()->setFocus(Qt::OtherFocusReason);
+        List()->SetItemIndex(Index());
+        List()->MakeVisible(List()->Items(Index()));
     }
     if (AActionName == pressAction())
-        FList->ActivateSelected();
+        List()->ActivateSelected();
 }
 
 QStringList TComplexRowAccessible::keyBindingsForAction(const QString& AActionName) const {

@@ -4,9 +4,9 @@
 // stock list. The selected row's live editor is that row's child, so its buttons are found in
 // the row they act on. Also the notifications the list sends when its rows, selection or focus
 // change.
+#include "uAccessiblePart.h"
+
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <vector>
 
 class TCustomComplexList;
 
@@ -28,44 +28,32 @@ public:
 private:
     TCustomComplexList* List() const;
 
-    // The interface of each row position made so far, by its registered id. A position keeps
-    // its interface while rows come and go; the interface answers for whatever row is there.
-    mutable std::vector<QAccessible::Id> FRows;
+    TAccessibleParts FRows;
 };
 
 // One row: a list item with the press action (what Return does) and the set-focus action.
-class TComplexRowAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TComplexRowAccessible : public TAccessiblePart {
 public:
     TComplexRowAccessible(TCustomComplexList* AList, int AIndex);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
     int childCount() const override;
     QAccessibleInterface* child(int AIndex) const override;
     int indexOfChild(const QAccessibleInterface* AChild) const override;
     QAccessibleInterface* childAt(int AX, int AY) const override;
     QString text(QAccessible::Text AText) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType AType) override;
 
     QStringList actionNames() const override;
     void doAction(const QString& AActionName) override;
     QStringList keyBindingsForAction(const QString& AActionName) const override;
 
-    TCustomComplexList* List() const { return FList; }
-    int Index() const { return FIndex; }
-
 private:
+    TCustomComplexList* List() const;
     // The live editor on this row, if the row is selected and its editor placed.
     QWidget* Editor() const;
-
-    QPointer<TCustomComplexList> FList;
-    int FIndex;
 };
 
 // The live editor of the selected row: a panel whose parent is that row.

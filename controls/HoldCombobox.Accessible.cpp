@@ -2,8 +2,6 @@
 
 #include "HoldCombobox.h"
 
-#include <QWindow>
-
 namespace {
 
 QString SelectedCaption(const THoldCombobox* ABox) {
@@ -75,11 +73,6 @@ QStringList THoldComboboxAccessible::keyBindingsForAction(const QString& AAction
 TComboPopupAccessible::TComboPopupAccessible(TComboPopup* APopup)
     : QAccessibleWidget(APopup, QAccessible::List) {}
 
-TComboPopupAccessible::~TComboPopupAccessible() {
-    for (QAccessible::Id id : FRows)
-        QAccessible::deleteAccessibleInterface(id);
-}
-
 TComboPopup* TComboPopupAccessible::Popup() const {
     return static_cast<TComboPopup*>(widget());
 }
@@ -96,18 +89,14 @@ int TComboPopupAccessible::childCount() const {
 }
 
 QAccessibleInterface* TComboPopupAccessible::child(int AIndex) const {
-    if (AIndex < 0 || AIndex >= childCount())
+    if (AIndex >= childCount())
         return nullptr;
-    while (int(FRows.size()) <= AIndex) {
-        auto* row = new TComboItemAccessible(Popup(), int(FRows.size()));
-        FRows.push_back(QAccessible::registerAccessibleInterface(row));
-    }
-    return QAccessible::accessibleInterface(FRows[AIndex]);
+    return FItems.Part(AIndex,
+                       [this](int AItem) { return new TComboItemAccessible(Popup(), AItem); });
 }
 
 int TComboPopupAccessible::indexOfChild(const QAccessibleInterface* AChild) const {
-    const auto* item = dynamic_cast<const TComboItemAccessible*>(AChild);
-    return item && item->Popup() == Popup() && item->isValid() ? item->Index() : -1;
+    return TAccessibleParts::IndexOf(AChild, Popup());
 }
 
 QAccessibleInterface* TComboPopupAccessible::focusChild() const {
@@ -117,35 +106,30 @@ QAccessibleInterface* TComboPopupAccessible::focusChild() const {
 // ---- TComboItemAccessible ----
 
 TComboItemAccessible::TComboItemAccessible(TComboPopup* APopup, int AIndex)
-    : FPopup(APopup), FIndex(AIndex) {}
+    : TAccessiblePart(APopup, AIndex) {}
+
+TComboPopup* TComboItemAccessible::Popup() const {
+    return static_cast<TComboPopup*>(Control());
+}
 
 THoldCombobox* TComboItemAccessible::Box() const {
-    return FPopup ? qobject_cast<THoldCombobox*>(FPopup->OwnerControl()) : nullptr;
+    return Popup() ? qobject_cast<THoldCombobox*>(Popup()->OwnerControl()) : nullptr;
 }
 
 bool TComboItemAccessible::isValid() const {
-    return FPopup && FPopup->Items() && FIndex < FPopup->Items()->Count();
-}
-
-QWindow* TComboItemAccessible::window() const {
-    return FPopup ? FPopup->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* TComboItemAccessible::parent() const {
-    return FPopup ? QAccessible::queryAccessibleInterface(FPopup) : nullptr;
+    return Popup() && Popup()->Items() && Index() < Popup()->Items()->Count();
 }
 
 QString TComboItemAccessible::text(QAccessible::Text AText) const {
     if (AText != QAccessible::Name || !isValid())
         return {};
-    return FPopup->Items()->Items(FIndex)->Caption();
+    return Popup()->Items()->Items(Index())->Caption();
 }
 
 QRect TComboItemAccessible::rect() const {
-    if (!isValid() || !FPopup->isVisible())
+    if (!isValid() || !Popup()->isVisible())
         return {};
-    const QRect row = FPopup->RowRect(FIndex);
-    return QRect(FPopup->mapToGlobal(row.topLeft()), row.size());
+    return ToScreen(Popup()->RowRect(Index()));
 }
 
 QAccessible::State TComboItemAccessible::state() const {
@@ -157,15 +141,10 @@ QAccessible::State TComboItemAccessible::state() const {
     const THoldCombobox* box = Box();
     state.selectable = true;
     state.focusable = true;
-    state.selected = box && box->ItemIndex() == FIndex;
-    state.focused = FPopup->isVisible() && FPopup->HotRow() == FIndex;
-    state.invisible = !FPopup->isVisible();
+    state.selected = box && box->ItemIndex() == Index();
+    state.focused = Popup()->isVisible() && Popup()->HotRow() == Index();
+    state.invisible = !Popup()->isVisible();
     return state;
-}
-
-void* TComboItemAccessible::interface_cast(QAccessible::InterfaceType AType) {
-    return AType == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
 }
 
 QStringList TComboItemAccessible::actionNames() const {
@@ -176,9 +155,9 @@ void TComboItemAccessible::doAction(const QString& AActionName) {
     THoldCombobox* box = Box();
     if (AActionName != pressAction() || !isValid() || !box)
         return;
-    if (FPopup->isVisible())
-        FPopup->close();
-    box->SetItemIndex(FIndex);
+    if (Popup()->isVisible())
+        Popup()->close();
+    box->SetItemIndex(Index());
 }
 
 // ---- notifications ----

@@ -5,8 +5,9 @@
 // open the list; its child is the list, whose children are the items, the selected one
 // selected and, while the list is open, the highlighted one focused. Also the notifications
 // the box and its list send.
+#include "uAccessiblePart.h"
+
 #include <QAccessibleWidget>
-#include <vector>
 
 class TComboPopup;
 class THoldCombobox;
@@ -31,7 +32,6 @@ private:
 class TComboPopupAccessible : public QAccessibleWidget {
 public:
     explicit TComboPopupAccessible(TComboPopup* APopup);
-    ~TComboPopupAccessible() override;
 
     QAccessibleInterface* parent() const override;
     int childCount() const override;
@@ -42,41 +42,26 @@ public:
 private:
     TComboPopup* Popup() const;
 
-    mutable std::vector<QAccessible::Id> FRows; // the interface of each row position made so far
+    TAccessibleParts FItems;
 };
 
 // One item of the list: a list item with the press action that chooses it.
-class TComboItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TComboItemAccessible : public TAccessiblePart {
 public:
     TComboItemAccessible(TComboPopup* APopup, int AIndex);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text AText) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType AType) override;
 
     QStringList actionNames() const override;
     void doAction(const QString& AActionName) override;
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-
-    const TComboPopup* Popup() const { return FPopup; }
-    int Index() const { return FIndex; }
 
 private:
+    TComboPopup* Popup() const;
     THoldCombobox* Box() const;
-
-    QPointer<TComboPopup> FPopup;
-    int FIndex;
 };
 
 // The selected item of ABox changed.

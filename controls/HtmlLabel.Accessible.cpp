@@ -2,8 +2,6 @@
 
 #include "HtmlLabel.h"
 
-#include <QWindow>
-
 namespace {
 
 // The Alt+letter of a link's text, as text ("Alt+H"), or nothing.
@@ -18,11 +16,6 @@ QStringList MnemonicBinding(const QString& ALinkText) {
 
 THtmlLabelAccessible::THtmlLabelAccessible(THtmlLabel* ALabel)
     : QAccessibleWidget(ALabel, QAccessible::StaticText) {}
-
-THtmlLabelAccessible::~THtmlLabelAccessible() {
-    for (QAccessible::Id id : FLinks)
-        QAccessible::deleteAccessibleInterface(id);
-}
 
 THtmlLabel* THtmlLabelAccessible::Label() const {
     return static_cast<THtmlLabel*>(widget());
@@ -55,18 +48,14 @@ int THtmlLabelAccessible::childCount() const {
 }
 
 QAccessibleInterface* THtmlLabelAccessible::child(int AIndex) const {
-    if (AIndex < 0 || AIndex >= childCount())
+    if (AIndex >= childCount())
         return nullptr;
-    while (int(FLinks.size()) <= AIndex) {
-        auto* link = new THtmlLinkAccessible(Label(), int(FLinks.size()));
-        FLinks.push_back(QAccessible::registerAccessibleInterface(link));
-    }
-    return QAccessible::accessibleInterface(FLinks[AIndex]);
+    return FLinks.Part(AIndex,
+                       [this](int ALink) { return new THtmlLinkAccessible(Label(), ALink); });
 }
 
 int THtmlLabelAccessible::indexOfChild(const QAccessibleInterface* AChild) const {
-    const auto* link = dynamic_cast<const THtmlLinkAccessible*>(AChild);
-    return link && link->Label() == Label() && link->isValid() ? link->Index() : -1;
+    return TAccessibleParts::IndexOf(AChild, Label());
 }
 
 QAccessibleInterface* THtmlLabelAccessible::focusChild() const {
@@ -93,33 +82,28 @@ QStringList THtmlLabelAccessible::keyBindingsForAction(const QString& AActionNam
 // ---- THtmlLinkAccessible ----
 
 THtmlLinkAccessible::THtmlLinkAccessible(THtmlLabel* ALabel, int AIndex)
-    : FLabel(ALabel), FIndex(AIndex) {}
+    : TAccessiblePart(ALabel, AIndex) {}
+
+THtmlLabel* THtmlLinkAccessible::Label() const {
+    return static_cast<THtmlLabel*>(Control());
+}
 
 bool THtmlLinkAccessible::isValid() const {
-    return FLabel && FIndex < int(FLabel->Links().size());
-}
-
-QWindow* THtmlLinkAccessible::window() const {
-    return FLabel ? FLabel->window()->windowHandle() : nullptr;
-}
-
-QAccessibleInterface* THtmlLinkAccessible::parent() const {
-    return FLabel ? QAccessible::queryAccessibleInterface(FLabel) : nullptr;
+    return Label() && Index() < int(Label()->Links().size());
 }
 
 QString THtmlLinkAccessible::text(QAccessible::Text AText) const {
     if (!isValid())
         return {};
     if (AText == QAccessible::Name)
-        return StripMnemonic(FLabel->Links()[FIndex].Text);
+        return StripMnemonic(Label()->Links()[Index()].Text);
     return {};
 }
 
 QRect THtmlLinkAccessible::rect() const {
     if (!isValid())
         return {};
-    const QRect link = FLabel->Links()[FIndex].Rect;
-    return QRect(FLabel->mapToGlobal(link.topLeft()), link.size());
+    return ToScreen(Label()->Links()[Index()].Rect);
 }
 
 QAccessible::State THtmlLinkAccessible::state() const {
@@ -128,34 +112,29 @@ QAccessible::State THtmlLinkAccessible::state() const {
         state.invalid = true;
         return state;
     }
-    const bool target = !FLabel->Links()[FIndex].Href.isEmpty();
+    const bool target = !Label()->Links()[Index()].Href.isEmpty();
     state.linked = true;
     state.focusable = target;
-    state.focused = target && FLabel->hasFocus() && FLabel->FocusedLink() == FIndex;
-    state.invisible = !FLabel->isVisible();
-    state.disabled = !FLabel->isEnabled();
+    state.focused = target && Label()->hasFocus() && Label()->FocusedLink() == Index();
+    state.invisible = !Label()->isVisible();
+    state.disabled = !Label()->isEnabled();
     return state;
 }
 
-void* THtmlLinkAccessible::interface_cast(QAccessible::InterfaceType AType) {
-    return AType == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
-}
-
 QStringList THtmlLinkAccessible::actionNames() const {
-    return isValid() && !FLabel->Links()[FIndex].Href.isEmpty() ? QStringList{pressAction()}
-                                                                : QStringList{};
+    return isValid() && !Label()->Links()[Index()].Href.isEmpty() ? QStringList{pressAction()}
+                                                                  : QStringList{};
 }
 
 void THtmlLinkAccessible::doAction(const QString& AActionName) {
     if (isValid() && AActionName == pressAction())
-        FLabel->ActivateLink(FIndex);
+        Label()->ActivateLink(Index());
 }
 
 QStringList THtmlLinkAccessible::keyBindingsForAction(const QString& AActionName) const {
     if (!isValid() || AActionName != pressAction())
         return {};
-    return MnemonicBinding(FLabel->Links()[FIndex].Text);
+    return MnemonicBinding(Label()->Links()[Index()].Text);
 }
 
 // ---- notifications ----

@@ -3,16 +3,15 @@
 // children are its links, each a link named by its text with the press action that follows it;
 // a label that is one link and nothing else (the header's and footer's) is that link itself.
 // Also the notifications the label sends when its caption changes or a link takes the focus.
+#include "uAccessiblePart.h"
+
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <vector>
 
 class THtmlLabel;
 
 class THtmlLabelAccessible : public QAccessibleWidget {
 public:
     explicit THtmlLabelAccessible(THtmlLabel* ALabel);
-    ~THtmlLabelAccessible() override;
 
     QAccessible::Role role() const override;
     QString text(QAccessible::Text AText) const override;
@@ -31,38 +30,25 @@ public:
 private:
     THtmlLabel* Label() const;
 
-    mutable std::vector<QAccessible::Id> FLinks; // the interface of each link position made so far
+    TAccessibleParts FLinks;
 };
 
-class THtmlLinkAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class THtmlLinkAccessible : public TAccessiblePart {
 public:
     THtmlLinkAccessible(THtmlLabel* ALabel, int AIndex);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    int childCount() const override { return 0; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text AText) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Link; }
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType AType) override;
 
     QStringList actionNames() const override;
     void doAction(const QString& AActionName) override;
     QStringList keyBindingsForAction(const QString& AActionName) const override;
 
-    const THtmlLabel* Label() const { return FLabel; }
-    int Index() const { return FIndex; }
-
 private:
-    QPointer<THtmlLabel> FLabel;
-    int FIndex;
+    THtmlLabel* Label() const;
 };
 
 // The caption of ALabel changed: its text and links with it.

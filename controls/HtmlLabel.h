@@ -114,4 +114,3 @@ private:
     QList<QKeySequence> FMnemonicKeys;
     QList<int> FMnemonicIds; // the grabbed shortcut of each of FMnemonicKeys
 };
-

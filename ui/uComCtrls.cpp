@@ -1,8 +1,8 @@
 #include "uComCtrls.h"
 
 #include "uApplication.h"
-#include "uCustomControl.h"
 #include "uExtCtrls.h"
+#include "uFocus.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -113,22 +113,13 @@ void TToolButton::ActionChanged(TAction& AAction) {
 }
 
 void TToolButton::keyPressEvent(QKeyEvent* AEvent) {
-    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
-    if (enter && !(AEvent->modifiers() & ~Qt::KeypadModifier)) {
-        if (isEnabled())
-            click();
-        AEvent->accept();
-        return;
-    }
-    QToolButton::keyPressEvent(AEvent);
+    if (!ClickOnEnter(*this, *AEvent))
+        QToolButton::keyPressEvent(AEvent);
 }
 
 void TToolButton::paintEvent(QPaintEvent* AEvent) {
     QToolButton::paintEvent(AEvent);
-    if (hasFocus()) {
-        QPainter painter(this);
-        DrawFocusFrame(painter, rect());
-    }
+    PaintFocusFrame(*this);
 }
 
 void TToolButton::UpdateImage() {

@@ -67,21 +67,6 @@ TColor ToTColor(const QColor& AColor) {
     return AColor.red() | (AColor.green() << 8) | (AColor.blue() << 16);
 }
 
-QColor FocusFrameColor() {
-    return QColor(0x20, 0x20, 0x20);
-}
-
-void DrawFocusFrame(QPainter& ACanvas, const QRect& ARect, const QColor& AColor, int AWidth) {
-    const QRect outer = ARect.normalized();
-    if (outer.isEmpty())
-        return;
-    const int w = std::min({AWidth, outer.width() / 2, outer.height() / 2});
-    ACanvas.fillRect(QRect(outer.left(), outer.top(), outer.width(), w), AColor);
-    ACanvas.fillRect(QRect(outer.left(), outer.bottom() - w + 1, outer.width(), w), AColor);
-    ACanvas.fillRect(QRect(outer.left(), outer.top(), w, outer.height()), AColor);
-    ACanvas.fillRect(QRect(outer.right() - w + 1, outer.top(), w, outer.height()), AColor);
-}
-
 TCustomControl::TCustomControl(QWidget* AParent, const QString& AName)
     : QWidget(AParent), TComponent(this) {
     setObjectName(AName);

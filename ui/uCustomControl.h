@@ -6,6 +6,7 @@
 // top, bottom, left, right, client; controls with the same alignment line up by their position,
 // ties by creation order. It arranges controls that no Qt layout manages.
 #include "uComponents.h"
+#include "uFocus.h"
 
 #include <QColor>
 #include <QMargins>
@@ -24,13 +25,6 @@ using TColor = int;
 QColor ColorOf(TColor AColor);
 // The value of AColor as a TColor (alpha is dropped).
 TColor ToTColor(const QColor& AColor);
-
-// The colour of the keyboard focus frame on the skin's light colours: near black, so that it
-// stands out at more than 3:1 on white, the selected rows' blue and the active tab's orange.
-QColor FocusFrameColor();
-// Draws a focus frame of AWidth pixels just inside ARect.
-void DrawFocusFrame(QPainter& ACanvas, const QRect& ARect, const QColor& AColor = FocusFrameColor(),
-                    int AWidth = 2);
 
 class TCustomControl : public QWidget, public TComponent {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "uStdCtrls.h"
 
 #include "uApplication.h"
-#include "uCustomControl.h"
+#include "uFocus.h"
 
 #include <QDialog>
 #include <QKeyEvent>
@@ -43,22 +43,13 @@ void TButton::UpdateAccessibleName() {
 }
 
 void TButton::keyPressEvent(QKeyEvent* AEvent) {
-    const bool enter = AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
-    if (enter && !(AEvent->modifiers() & ~Qt::KeypadModifier)) {
-        if (isEnabled())
-            click();
-        AEvent->accept();
-        return;
-    }
-    QPushButton::keyPressEvent(AEvent);
+    if (!ClickOnEnter(*this, *AEvent))
+        QPushButton::keyPressEvent(AEvent);
 }
 
 void TButton::paintEvent(QPaintEvent* AEvent) {
     QPushButton::paintEvent(AEvent);
-    if (hasFocus()) {
-        QPainter painter(this);
-        DrawFocusFrame(painter, rect());
-    }
+    PaintFocusFrame(*this);
 }
 
 void TButton::SetElevationRequired(bool AValue) {

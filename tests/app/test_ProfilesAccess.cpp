@@ -2,6 +2,7 @@
 // named and told in force in words, the row's buttons named, Return, F2, Ctrl+E and Delete on
 // the list, the tray's check mark, the editor's labels naming and reaching their fields, and
 // the main window as a window.
+#include "ActiveWindow.h"
 #include "AppTestKit.h"
 
 #include "uBrenvo.Strings.h"
@@ -23,9 +24,7 @@ protected:
         return Page().SelectedRow();
     }
     void ShowMain() {
-        FMain->show();
-        FMain->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(FMain.get()));
+        ASSERT_TRUE(ShowActive(*FMain));
         Page().clProfiles->setFocus();
     }
     QAccessibleInterface* Row(int AIndex) const {
@@ -168,9 +167,7 @@ TEST_F(Access_, TheMainWindowIsAWindowAndTheEditorADialog) {
 TEST_F(Access_, TheEditorsLabelsNameTheirFieldsAndReachThemWithAltAndTheirLetter) {
     TIpProfileEditor editor;
     editor.SetAdapters(IpApp()->Adapters());
-    editor.show();
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    ASSERT_TRUE(ShowActive(editor));
     const struct {
         TLabel* Label;
         QWidget* Field;

@@ -2,6 +2,7 @@
 // selection, Return, the tab order through the selected row's editor, the focus frame, and the
 // list, its rows and the live editor in the accessibility tree.
 #include "ComplexList.h"
+#include "ActiveWindow.h"
 #include "ControlsTestKit.h"
 
 #include <QAccessible>
@@ -66,11 +67,7 @@ protected:
             List->Add();
     }
 
-    void ShowWindow() {
-        Window.show();
-        Window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
-    }
+    void ShowWindow() { ASSERT_TRUE(ShowActive(Window)); }
     // Lets the list paint, which places the selected row's editor.
     void Paint() {
         List->repaint();
@@ -92,7 +89,7 @@ struct KeyCase {
 };
 
 TEST_F(ComplexListAccessTest, KeysMoveTheSelectionAndScrollItIntoView) {
-    ShowWindow();
+    ASSERT_TRUE(ShowActive(Window));
     const KeyCase cases[] = {
         {"down from none selects the first", -1, Qt::Key_Down, 0},
         {"up from none selects the first", -1, Qt::Key_Up, 0},
@@ -127,7 +124,7 @@ TEST_F(ComplexListAccessTest, ReturnActivatesOnlyASelectedRow) {
 }
 
 TEST_F(ComplexListAccessTest, TabGoesFromTheListThroughTheSelectedRowsEditorAndOn) {
-    ShowWindow();
+    ASSERT_TRUE(ShowActive(Window));
     List->setFocus(Qt::TabFocusReason);
     List->SetItemIndex(1);
     Paint();
@@ -150,7 +147,7 @@ TEST_F(ComplexListAccessTest, TabGoesFromTheListThroughTheSelectedRowsEditorAndO
 }
 
 TEST_F(ComplexListAccessTest, TheSelectedRowWearsTheFocusFrameWhileTheFocusIsInTheList) {
-    ShowWindow();
+    ASSERT_TRUE(ShowActive(Window));
     List->SetItemIndex(1);
     const QRect row = List->ItemRect(List->Items(1));
     const auto pixel = [this](QPoint APoint) {
@@ -177,7 +174,7 @@ TEST_F(ComplexListAccessTest, TheSelectedRowWearsTheFocusFrameWhileTheFocusIsInT
 }
 
 TEST_F(ComplexListAccessTest, TheListIsAListOfNamedRowsWithTheirStates) {
-    ShowWindow();
+    ASSERT_TRUE(ShowActive(Window));
     List->setFocus();
     List->SetItemIndex(2);
     Paint();
@@ -215,7 +212,7 @@ TEST_F(ComplexListAccessTest, TheListIsAListOfNamedRowsWithTheirStates) {
 }
 
 TEST_F(ComplexListAccessTest, TheSelectedRowHoldsItsLiveEditor) {
-    ShowWindow();
+    ASSERT_TRUE(ShowActive(Window));
     List->SetItemIndex(2);
     Paint();
     QAccessibleInterface* list = ListInterface();
@@ -247,7 +244,7 @@ TEST_F(ComplexListAccessTest, TheSelectedRowHoldsItsLiveEditor) {
 }
 
 TEST_F(ComplexListAccessTest, RowActionsSelectFocusAndActivate) {
-    ShowWindow();
+    ASSERT_TRUE(ShowActive(Window));
     Before->setFocus();
     QAccessibleInterface* row = ListInterface()->child(4);
     QAccessibleActionInterface* actions = row->actionInterface();

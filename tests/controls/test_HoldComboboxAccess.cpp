@@ -1,6 +1,7 @@
 // The hold combobox by keyboard and as assistive technology sees it: the keys that change the
 // value without opening the list, the keys that open, move in and close the list, the focus
 // frame, and the combo box with its list and items.
+#include "ActiveWindow.h"
 #include "ControlsTestKit.h"
 #include "HoldCombobox.h"
 
@@ -30,9 +31,7 @@ protected:
         for (const char* caption : {"eth0", "eth1", "wlan0"})
             Box->Items()->Add()->SetCaption(caption);
         Box->OnChange = [this](auto*) { ++Changes; };
-        Window.show();
-        Window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+        ASSERT_TRUE(ShowActive(Window));
         Box->setFocus();
     }
     void TearDown() override {

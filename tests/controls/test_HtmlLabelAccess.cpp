@@ -1,6 +1,7 @@
 // The HTML label by keyboard and as assistive technology sees it: its links reached with Tab,
 // followed with Return or Space or their Alt letter, the focus frame, and the label as static
 // text with its links, or as the link it is.
+#include "ActiveWindow.h"
 #include "ControlsTestKit.h"
 #include "HtmlLabel.h"
 
@@ -44,9 +45,7 @@ protected:
         Label->SetCaption(R"(Read the <a href="terms">terms</a> and the <b><a href="privacy">)"
                           R"(&privacy notice</a></b>, <a>not a target</a>.)");
         Label->OnLinkClick = [this](auto*, const QString& ALink) { Clicked << ALink; };
-        Window.show();
-        Window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+        ASSERT_TRUE(ShowActive(Window));
     }
 
     QAccessibleInterface* Interface() const { return QAccessible::queryAccessibleInterface(Label); }

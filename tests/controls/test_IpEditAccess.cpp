@@ -1,6 +1,7 @@
 // The address edit as assistive technology sees it: an editable text named by its label whose
 // text is the address as shown, with caret and selection where the edit has them, writable
 // through the editable-text interface only with what is still an address being typed.
+#include "ActiveWindow.h"
 #include "ControlsTestKit.h"
 #include "OvIpEdit.h"
 
@@ -27,9 +28,7 @@ protected:
         Label->setBuddy(Edit);
         Edit->move(80, 20);
         Edit->OnChange = [this](auto*) { ++Changes; };
-        Window.show();
-        Window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+        ASSERT_TRUE(ShowActive(Window));
         Edit->setFocus();
     }
 

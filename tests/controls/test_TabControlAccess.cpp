@@ -1,5 +1,6 @@
 // The tab control by keyboard and as assistive technology sees it: the window-wide shortcuts,
 // the arrows on the focused control, the focus frame, and the page tab list with its tabs.
+#include "ActiveWindow.h"
 #include "ControlsTestKit.h"
 #include "OvTabControl.h"
 
@@ -36,9 +37,7 @@ protected:
         layout->addWidget(Tabs);
         layout->addWidget(Edit);
         Window.resize(400, 100);
-        Window.show();
-        Window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+        ASSERT_TRUE(ShowActive(Window));
         Edit->setFocus();
     }
 

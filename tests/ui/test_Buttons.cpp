@@ -1,10 +1,11 @@
 // Buttons by keyboard and as assistive technology names them: Return clicks the focused button
 // of a form (not its default one), a picture-only push button is named by its hint, and the
 // focused button, tool button, check box and page tab wear the focus frame.
+#include "ActiveWindow.h"
 #include "QtPrinters.h"
 #include "TestApp.h"
 #include "uComponentLayer.h"
-#include "uCustomControl.h"
+#include "uFocus.h"
 #include "uForms.Accessible.h"
 
 #include <QAccessible>
@@ -42,9 +43,7 @@ protected:
         Ok->OnClick = [this](auto*) { Clicks << "OK"; };
         Cancel->OnClick = [this](auto*) { Clicks << "Cancel"; };
         Tool->OnClick = [this](auto*) { Clicks << "Tool"; };
-        Form.show();
-        Form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+        ASSERT_TRUE(ShowActive(Form));
     }
 };
 
