@@ -184,9 +184,8 @@ QStringList SettingsBackups(const QString& AFileName) {
     for (const QString& name : folder.entryList(QDir::Files)) {
         const QRegularExpressionMatch match = pattern.match(name);
         if (match.hasMatch())
-            found.push_back({match.captured(1), match.captured(2).isEmpty()
-                                                    ? 1
-                                                    : match.captured(2).toInt(),
+            found.push_back({match.captured(1),
+                             match.captured(2).isEmpty() ? 1 : match.captured(2).toInt(),
                              folder.filePath(name)});
     }
     std::sort(found.begin(), found.end(), [](const TBackup& ALeft, const TBackup& ARight) {

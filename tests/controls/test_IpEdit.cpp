@@ -176,7 +176,7 @@ TEST_F(IpEditTest, TypingFillsAndMovesBetweenFields) {
         {"1.2{LEFT}{LEFT}{LEFT}7", {"71", "2", "", ""}, 0},
         {"12{LEFT}{LEFT}{RIGHT}{RIGHT}{RIGHT}3", {"12", "3", "", ""}, 1},
         {"12{LEFT}{DEL}", {"1", "", "", ""}, 0},
-        {"05.", {"5", "", "", ""}, 1},            // leading zeros carry nothing
+        {"05.", {"5", "", "", ""}, 1},                   // leading zeros carry nothing
         {"192168001001", {"192", "168", "1", "001"}, 3}, // three digits move on, zeros too
         {"0007", {"0", "7", "", ""}, 1},
         {"1.2.3.4.5", {"1", "2", "3", "45"}, 3}, // "." in the last field is ignored

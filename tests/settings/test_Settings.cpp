@@ -602,11 +602,13 @@ TEST_F(SettingsDocument, EachChangeKeepsTheReplacedVersionAndTheNewestFiveStay) 
 
 TEST_F(SettingsDocument, BackupsAreOrderedByTheirTimeAndThenTheirNumber) {
     QDir().mkpath(Folder());
-    const QStringList names = {
-        "Preferences.backup-20240101-120000-000.xml",   "Preferences.backup-20240101-120000-000-2.xml",
-        "Preferences.backup-20240101-120000-000-10.xml", "Preferences.backup-20231231-235959-999.xml",
-        "Preferences.damaged-20250101-000000.xml",      "Other.backup-20250101-000000-000.xml",
-        "Preferences.backup-2025.xml"};
+    const QStringList names = {"Preferences.backup-20240101-120000-000.xml",
+                               "Preferences.backup-20240101-120000-000-2.xml",
+                               "Preferences.backup-20240101-120000-000-10.xml",
+                               "Preferences.backup-20231231-235959-999.xml",
+                               "Preferences.damaged-20250101-000000.xml",
+                               "Other.backup-20250101-000000-000.xml",
+                               "Preferences.backup-2025.xml"};
     for (const QString& name : names)
         WriteFile(Folder() + u'/' + name, "x");
     QStringList order;
@@ -645,7 +647,7 @@ TEST_F(SettingsDocument, ADamagedFileCanBeReplacedByTheNewestGoodBackup) {
     EXPECT_TRUE(started.LoadError().isEmpty()) << started.LoadError().toStdString();
     EXPECT_EQ(started.Lang(), QStringLiteral("good"));
     EXPECT_EQ(ReadFile(aside), "not XML"); // still kept aside
-    EXPECT_TRUE(QFileInfo::exists(good));                      // the backup stays a backup
+    EXPECT_TRUE(QFileInfo::exists(good));  // the backup stays a backup
     TIpSettings reread;
     reread.Load();
     EXPECT_EQ(reread.Lang(), QStringLiteral("good"));
