@@ -13,6 +13,27 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+namespace {
+
+// A frame drawn over the list and its live editor: the rest of it lets what is below show, and
+// the mouse goes through it.
+class TFocusFrameOverlay : public QWidget {
+public:
+    explicit TFocusFrameOverlay(QWidget* AParent) : QWidget(AParent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        DrawFocusFrame(painter, rect(), FocusFrameColor(), TCustomComplexList::FocusFrameWidth);
+    }
+};
+
+} // namespace
+
 // ---- TComplexItem ----
 
 int TComplexItem::Index() const {
@@ -117,7 +138,8 @@ void TControlScrollBar::UpdateRange() {
 
 TCustomComplexList::TCustomComplexList(QWidget* AParent, const QString& AName)
     : TBaseComplexList(AParent, AName),
-      FVScrollBar(std::make_unique<TControlScrollBar>(this, TControlScrollBar::sbVertical)) {
+      FVScrollBar(std::make_unique<TControlScrollBar>(this, TControlScrollBar::sbVertical)),
+      FFocusFrame(new TFocusFrameOverlay(this)) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -378,6 +400,7 @@ void TCustomComplexList::ScrollHandler(TEventSender ASender) {
             FSelectEditor->move(FSelectEditor->x(), FSelectEditor->y() + delta);
             update(FSelectEditor->geometry());
         }
+        UpdateFocusFrame(); // the same for the frame round it
     }
     if (OnScrollList)
         OnScrollList(ASender);
@@ -474,21 +497,27 @@ void TCustomComplexList::Paint(QPainter& ACanvas, const QRect& AClipRect) {
         FSelectEditor = editor;
         if (editor->parentWidget() != this)
             PlaceEditor(editor);
-        const bool framed = FocusWithin();
-        const QRect place = framed ? rect.marginsRemoved(QMargins(FocusFrameWidth, FocusFrameWidth,
-                                                                  FocusFrameWidth, FocusFrameWidth))
-                                   : rect;
-        if (editor->geometry() != place)
-            editor->setGeometry(place);
+        if (editor->geometry() != rect)
+            editor->setGeometry(rect);
         if (editor->isHidden())
             editor->show();
-        if (framed)
-            DrawFocusFrame(ACanvas, rect);
     }
-    // Focus with nothing selected: the frame goes round the list.
-    if (!FSelItem && hasFocus())
-        DrawFocusFrame(ACanvas, ClientRect());
+    UpdateFocusFrame();
     UpdateScrollRange();
+}
+
+void TCustomComplexList::UpdateFocusFrame() {
+    QRect around;
+    if (FocusWithin())
+        around = FSelItem ? ItemRect(FSelItem) : ClientRect();
+    if (around.isEmpty() || !IsVisible(around)) {
+        FFocusFrame->hide();
+        return;
+    }
+    if (FFocusFrame->geometry() != around)
+        FFocusFrame->setGeometry(around);
+    FFocusFrame->raise();
+    FFocusFrame->show();
 }
 
 void TCustomComplexList::PlaceEditor(QWidget* AEditor) {
@@ -610,7 +639,7 @@ void TCustomComplexList::FocusChanged(QWidget* AOld, QWidget* ANew) {
         return AWidget && (AWidget == this || isAncestorOf(AWidget));
     };
     if (within(AOld) != within(ANew))
-        update();
+        UpdateFocusFrame();
 }
 
 void TCustomComplexList::mousePressEvent(QMouseEvent* AEvent) {

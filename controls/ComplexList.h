@@ -127,7 +127,7 @@ class TCustomComplexList : public TBaseComplexList {
 public:
     static constexpr int DefaultItemHeight = 24;
     static constexpr int WheelStep = 24;
-    // The width of the focus frame around the selected row; its editor is placed inside it.
+    // The width of the focus frame around the selected row, drawn over its editor's edge.
     static constexpr int FocusFrameWidth = 2;
 
     explicit TCustomComplexList(QWidget* AParent = nullptr, const QString& AName = {});
@@ -226,6 +226,9 @@ private:
     // The row a page up (ADirection -1) or down (+1) from the selected one.
     int PageTarget(int ADirection) const;
     void FocusChanged(QWidget* AOld, QWidget* ANew);
+    // Puts the focus frame round the selected row (round the list when nothing is selected)
+    // while the focus is in the list, and takes it away otherwise.
+    void UpdateFocusFrame();
 
     int FTopPos = 0;
     int FTopItem = 0;
@@ -240,6 +243,9 @@ private:
     std::unique_ptr<TControlScrollBar> FVScrollBar;
     int FUpdateCount = 0;
     QImage FRowImage; // reused to render normal and hot rows from their editors
+    // Draws the focus frame above the live editor, which fills its row; owned through the
+    // QObject tree.
+    QWidget* FFocusFrame;
 };
 
 class TOvComplexList : public TCustomComplexList {

@@ -155,22 +155,30 @@ TEST_F(ComplexListAccessTest, TheSelectedRowWearsTheFocusFrameWhileTheFocusIsInT
         return List->grab().toImage().pixelColor(APoint);
     };
     Before->setFocus();
-    EXPECT_TRUE(ColorNear(pixel(row.topLeft() + QPoint(0, 0)), Qt::blue, 0));
-    EXPECT_EQ(Editors[isSelected]->geometry(), row);
+    EXPECT_TRUE(ColorNear(pixel(row.topLeft()), Qt::blue, 0));
 
+    // On the list or on a button of the row: the frame lies over the edge of the row's editor,
+    // which keeps its place (an editor with a least size could not shrink into a frame).
     for (QWidget* focus : {static_cast<QWidget*>(List), static_cast<QWidget*>(EditorB)}) {
         focus->setFocus();
         EXPECT_TRUE(ColorNear(pixel(row.topLeft()), FocusFrameColor(), 0));
         EXPECT_TRUE(ColorNear(pixel(row.bottomRight()), FocusFrameColor(), 0));
-        const int frame = TCustomComplexList::FocusFrameWidth;
-        EXPECT_EQ(Editors[isSelected]->geometry(), row.adjusted(frame, frame, -frame, -frame));
         EXPECT_TRUE(ColorNear(pixel(row.center()), Qt::blue, 0));
+        EXPECT_EQ(Editors[isSelected]->geometry(), row);
     }
+    // Scrolled, the frame follows its row.
+    List->VScrollBar()->SetPos(10);
+    const QRect scrolled = List->ItemRect(List->Items(1));
+    EXPECT_TRUE(ColorNear(pixel(scrolled.bottomLeft()), FocusFrameColor(), 0));
+    EXPECT_TRUE(ColorNear(pixel(scrolled.bottomLeft() + QPoint(0, 5)), Qt::red, 0));
 
-    // Focused with nothing selected: the frame goes round the list.
+    // Focused with nothing selected: the frame goes round the list; elsewhere, none at all.
     List->setFocus();
     List->SetItemIndex(-1);
     EXPECT_TRUE(ColorNear(pixel(QPoint(List->ClientRect().width() / 2, 0)), FocusFrameColor(), 0));
+    Before->setFocus();
+    EXPECT_FALSE(
+        ColorNear(pixel(QPoint(List->ClientRect().width() / 2, 0)), FocusFrameColor(), 20));
 }
 
 TEST_F(ComplexListAccessTest, TheListIsAListOfNamedRowsWithTheirStates) {
