@@ -159,6 +159,28 @@ int WriteNetshState(const std::string& folder, const std::string& interfaceName,
     return error;
 }
 
+std::vector<std::string> StaticDnsServers(const std::string& staticDns) {
+    std::vector<std::string> servers;
+    std::size_t start = 0;
+    while (start <= staticDns.size()) {
+        const std::size_t comma = staticDns.find(',', start);
+        const std::size_t end = comma == std::string::npos ? staticDns.size() : comma;
+        if (end > start)
+            servers.push_back(staticDns.substr(start, end - start));
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return servers;
+}
+
+std::string JoinStaticDnsServers(const std::vector<std::string>& servers) {
+    std::string text;
+    for (std::size_t i = 0; i < servers.size(); ++i)
+        text += (i ? "," : "") + servers[i];
+    return text;
+}
+
 bool DhcpClientAlive(int pid, const std::string& interfaceName) {
     if (pid <= 0)
         return false;

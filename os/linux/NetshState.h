@@ -13,7 +13,8 @@ struct NetshState {
     bool leaseBound = false;              // the DHCP client holds a lease
     int dhcpClientPid = 0;                // the DHCP client serving the interface, 0 for none
     int dhcpStarter = 0;                  // the netsh process starting a client, 0 otherwise
-    std::string staticDns;                // the static DNS server; empty means DNS by DHCP
+    std::string staticDns;                // the static DNS servers, comma separated (as Windows
+                                          // lists them); empty means DNS by DHCP
     std::vector<std::string> dhcpDns;     // the DNS servers of the current lease
     std::vector<std::string> resolvLines; // the lines the tool added to resolv.conf
     std::string leaseAddress;             // the bound lease's address, "a.b.c.d/prefix"
@@ -43,6 +44,10 @@ int OpenNetshStateFolder(const std::string& folder, bool create);
 // Whether the process is the udhcpc started for the interface: one /proc read, no process is
 // started. The id alone proves nothing, as ids are reused.
 bool DhcpClientAlive(int pid, const std::string& interfaceName);
+
+// The servers of a staticDns text, in order, and the text for servers.
+std::vector<std::string> StaticDnsServers(const std::string& staticDns);
+std::string JoinStaticDnsServers(const std::vector<std::string>& servers);
 
 // Removes the interface's state; returns 0 (also when there was none) or the system's error.
 int RemoveNetshState(const std::string& folder, const std::string& interfaceName);

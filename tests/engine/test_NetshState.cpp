@@ -249,6 +249,56 @@ netsh::Command Dns(const char* server) {
     return command;
 }
 
+netsh::Command SecondDns(const char* server) {
+    netsh::Command command = Dns(server);
+    command.operation = netsh::Operation::DnsAddSecond;
+    return command;
+}
+
+std::string StaticDnsState(const std::string& folder) {
+    os::NetshState state;
+    os::ReadNetshState(folder, "zt-none0", state);
+    return state.staticDns;
+}
+
+TEST_F(NetshStateTest, TheSecondServerFollowsTheFirstAndGoesWithIt) {
+    const auto backend = netsh::MakeDirectBackend(folder);
+    backend->SetStaticDns(Dns("198.51.100.7"));
+    backend->AddSecondDns(SecondDns("198.51.100.8"));
+    EXPECT_EQ(Resolv(), "search example.test\nnameserver 198.51.100.7 # netsh zt-none0\n"
+                        "nameserver 198.51.100.8 # netsh zt-none0\nnameserver 203.0.113.53\n");
+    EXPECT_EQ(StaticDnsState(folder), "198.51.100.7,198.51.100.8");
+    // The second place is replaced, never a third one added.
+    backend->AddSecondDns(SecondDns("198.51.100.9"));
+    EXPECT_EQ(Resolv(), "search example.test\nnameserver 198.51.100.7 # netsh zt-none0\n"
+                        "nameserver 198.51.100.9 # netsh zt-none0\nnameserver 203.0.113.53\n");
+    backend->SetStaticDns(Dns("198.51.100.10"));
+    EXPECT_EQ(Resolv(), "search example.test\nnameserver 198.51.100.10 # netsh zt-none0\n"
+                        "nameserver 203.0.113.53\n");
+    EXPECT_EQ(StaticDnsState(folder), "198.51.100.10");
+}
+
+TEST_F(NetshStateTest, ASecondServerWithoutAFirstOrEqualToItChangesNothing) {
+    const auto backend = netsh::MakeDirectBackend(folder);
+    const std::string before = Resolv();
+    EXPECT_THROW(backend->AddSecondDns(SecondDns("198.51.100.8")), netsh::Failure);
+    EXPECT_EQ(Resolv(), before);
+    backend->SetStaticDns(Dns("198.51.100.7"));
+    const std::string withFirst = Resolv();
+    try {
+        backend->AddSecondDns(SecondDns("198.51.100.7"));
+        ADD_FAILURE() << "the first server was added as the second";
+    } catch (const netsh::Failure& failure) {
+        EXPECT_NE(failure.message.find("already the first DNS server"), std::string::npos)
+            << failure.message;
+    }
+    EXPECT_EQ(Resolv(), withFirst);
+    EXPECT_EQ(StaticDnsState(folder), "198.51.100.7");
+    backend->SetDhcpDns(Dns(nullptr));
+    EXPECT_THROW(backend->AddSecondDns(SecondDns("198.51.100.8")), netsh::Failure);
+    EXPECT_EQ(Resolv(), before);
+}
+
 // The tool's state lives under /run and is gone after a reboot; its lines in the resolver file
 // are not.
 TEST_F(NetshStateTest, TheToolsResolverLinesAreFoundWithoutItsState) {

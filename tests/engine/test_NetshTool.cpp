@@ -19,7 +19,7 @@ std::vector<std::string> Args(std::initializer_list<const char*> items) {
     return std::vector<std::string>(items.begin(), items.end());
 }
 
-TEST(NetshParse, TheFourFormsTheProgramBuilds) {
+TEST(NetshParse, TheFormsTheProgramBuilds) {
     auto r = ParseCommand(Args({"interface", "ip", "set", "address", "eth0", "static", "192.0.2.10",
                                 "255.255.255.0", "192.0.2.1", "1"}));
     ASSERT_TRUE(r.command) << r.error;
@@ -48,6 +48,12 @@ TEST(NetshParse, TheFourFormsTheProgramBuilds) {
     r = ParseCommand(Args({"interface", "ip", "set", "dns", "wlan0", "dhcp"}));
     ASSERT_TRUE(r.command) << r.error;
     EXPECT_EQ(r.command->operation, Operation::DnsDhcp);
+
+    r = ParseCommand(Args({"interface", "ip", "ADD", "dns", "wlan0", "203.0.113.54", "Index=2"}));
+    ASSERT_TRUE(r.command) << r.error;
+    EXPECT_EQ(r.command->operation, Operation::DnsAddSecond);
+    EXPECT_EQ(r.command->interfaceName, "wlan0");
+    EXPECT_EQ(netsh::FormatAddress(r.command->address), "203.0.113.54");
 }
 
 struct RefusedCase {
@@ -128,7 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"interface", "ip", "set", "dns", "eth0", "static", "198.51.100.1.2"},
                     "not a valid DNS server address"},
         RefusedCase{{"interface", "ip", "set", "dns", "eth0", "static", "239.1.1.1"},
-                    "not a valid DNS server address"}));
+                    "not a valid DNS server address"},
+        // The second server: exactly the form the program builds.
+        RefusedCase{{"interface", "ip", "add", "dns", "eth0", "198.51.100.54"}, kSyntax},
+        RefusedCase{{"interface", "ip", "add", "dns", "eth0", "198.51.100.54", "index=2", "x"},
+                    kSyntax},
+        RefusedCase{{"interface", "ip", "add", "address", "eth0", "198.51.100.54", "index=2"},
+                    kSyntax},
+        RefusedCase{{"interface", "ip", "add", "dns", "eth0", "198.51.100.54", "index=1"},
+                    "not a valid position"},
+        RefusedCase{{"interface", "ip", "add", "dns", "eth0", "198.51.100.54", "index=02"},
+                    "not a valid position"},
+        RefusedCase{{"interface", "ip", "add", "dns", "eth0", "0.0.0.0", "index=2"},
+                    "not a valid DNS server address"},
+        RefusedCase{{"interface", "ip", "add", "dns", "eth0", "198.51.100.054", "index=2"},
+                    "not a valid DNS server address"},
+        RefusedCase{{"interface", "ip", "add", "dns", "a\"b", "198.51.100.54", "index=2"},
+                    "double quote"},
+        RefusedCase{{"interface", "ip", "add", "dns", ".x", "198.51.100.54", "index=2"},
+                    "begins with a dot"}));
 
 struct AddressCase {
     const char* text;

@@ -48,13 +48,15 @@ protected:
     virtual QString AuthPolkit() const { return QStringLiteral("false"); }
 
     // The netsh tool inside the client namespace, as root or as another user.
-    CommandResult Switch(const QStringList& command, const QString& user = "0") {
+    // "interface ip VERB" followed by the command, run by the user.
+    CommandResult Switch(const QStringList& command, const QString& user = "0",
+                         const QString& verb = "set") {
         QProcessEnvironment env = ns->ClientEnvironment();
         env.insert("ZENTRIO_NETSH_STATE_DIR", state.filePath("netsh"));
         env.insert("ZENTRIO_RESOLV_CONF", ResolvConf());
         return Run(env, QStringList{ns->ip, "netns", "exec", ns->client, "setpriv",
                                     "--reuid=" + user, "--regid=" + user, "--clear-groups",
-                                    kBinFolder + "/netsh", "interface", "ip", "set"} +
+                                    kBinFolder + "/netsh", "interface", "ip", verb} +
                             command);
     }
     // "allowed" or "denied": the administrative rights for switching of that user.
@@ -138,6 +140,7 @@ struct Step {
     QString kernelPattern; // the interface's addresses in the kernel
     QString defaultRoute;  // the gateway of its default route, empty for none
     std::string inForce;   // as Describe() writes it
+    QString verb = "set";
 };
 
 TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
@@ -164,6 +167,18 @@ TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
          "^198\\.51\\.100\\.10/24$",
          "198.51.100.1",
          "static dns=203.0.113.53 dhcp-dns="},
+        {{"dns", ns->profile, "203.0.113.54", "index=2"},
+         {"manual", "198.51.100.10/24", "198.51.100.1", "203.0.113.53,203.0.113.54", "yes"},
+         "^198\\.51\\.100\\.10/24$",
+         "198.51.100.1",
+         "static dns=203.0.113.53,203.0.113.54 dhcp-dns=",
+         "add"},
+        // Setting the first server again drops the second.
+        {{"dns", ns->profile, "static", "203.0.113.53"},
+         {"manual", "198.51.100.10/24", "198.51.100.1", "203.0.113.53", "yes"},
+         "^198\\.51\\.100\\.10/24$",
+         "198.51.100.1",
+         "static dns=203.0.113.53 dhcp-dns="},
         {{"address", ns->profile, "static", "198.51.100.20", "255.255.255.128", "none"},
          {"manual", "198.51.100.20/25", "", kRoutes, "203.0.113.53", "yes"},
          "^198\\.51\\.100\\.20/25$",
@@ -184,7 +199,7 @@ TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
         step.command[1] = ns->clientLink; // the interface, not the profile
         SCOPED_TRACE(step.command.join(' ').toStdString());
         const std::uint64_t before = watch ? watch->Generation() : 0;
-        const CommandResult result = Switch(step.command);
+        const CommandResult result = Switch(step.command, "0", step.verb);
         ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
         EXPECT_EQ(Saved(), step.saved);
         EXPECT_TRUE(QRegularExpression(step.kernelPattern).match(KernelAddresses()).hasMatch())
@@ -196,6 +211,20 @@ TEST_F(NmSwitch, EachCommandFormChangesTheConnectionLiveAndSaved) {
         }
     }
     EXPECT_EQ(Untouched(), untouched);
+}
+
+TEST_F(NmSwitch, ASecondServerWithoutAFirstChangesNothing) {
+    ASSERT_EQ(Switch({"address", ns->clientLink, "static", "198.51.100.10", "255.255.255.0",
+                      "198.51.100.1", "1"})
+                  .exitCode,
+              0);
+    const QStringList before = Saved();
+    const CommandResult result =
+        Switch({"dns", ns->clientLink, "203.0.113.54", "index=2"}, "0", "add");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.output.contains("has no static DNS server")) << result.output.toStdString();
+    EXPECT_EQ(Saved(), before);
+    EXPECT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
 }
 
 TEST_F(NmSwitch, ASwitchLastsAcrossARestartOfNetworkManager) {

@@ -142,21 +142,38 @@ public:
     }
 
     void SetStaticDns(const Command& command) override {
-        SetDns(command.interfaceName, FormatAddress(command.address));
+        StateLock lock(folder_);
+        SetDns(command.interfaceName, {FormatAddress(command.address)});
     }
 
-    void SetDhcpDns(const Command& command) override { SetDns(command.interfaceName, {}); }
+    void SetDhcpDns(const Command& command) override {
+        StateLock lock(folder_);
+        SetDns(command.interfaceName, {});
+    }
+
+    void AddSecondDns(const Command& command) override {
+        const std::string& name = command.interfaceName;
+        StateLock lock(folder_);
+        const std::vector<std::string> servers =
+            os::StaticDnsServers(ReadState(folder_, name).staticDns);
+        const std::string second = FormatAddress(command.address);
+        if (servers.empty())
+            throw Failure{"The interface " + Quoted(name) +
+                          " has no static DNS server to add a second one to."};
+        if (servers[0] == second)
+            throw Failure{second + " is already the first DNS server of the interface " +
+                          Quoted(name) + "."};
+        SetDns(name, {servers[0], second});
+    }
 
 private:
-    // An empty server: DNS by DHCP.
-    void SetDns(const std::string& name, const std::string& server) {
-        StateLock lock(folder_);
+    // No servers: DNS by DHCP. To be called under the state lock.
+    void SetDns(const std::string& name, const std::vector<std::string>& servers) {
         InterfaceChange change(nullptr, name, folder_, InterfaceChange::Record::OnDisk);
         os::NetshState state = change.StateBefore();
-        state.staticDns = server;
+        state.staticDns = os::JoinStaticDnsServers(servers);
         change.AllOrNothing([&] {
-            change.SetResolvServers(state, server.empty() ? DhcpServers(state)
-                                                          : std::vector<std::string>{server});
+            change.SetResolvServers(state, servers.empty() ? DhcpServers(state) : servers);
             Step("dns-state");
             change.Commit(state);
         });

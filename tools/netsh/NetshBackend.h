@@ -18,6 +18,8 @@ public:
     virtual void SetDhcpAddress(const Command& command) = 0;
     virtual void SetStaticDns(const Command& command) = 0;
     virtual void SetDhcpDns(const Command& command) = 0;
+    // Makes the command's server the second static one, after the one "set dns static" set.
+    virtual void AddSecondDns(const Command& command) = 0;
 };
 
 // The direct path, keeping its state in the folder.
@@ -37,6 +39,9 @@ inline void Dispatch(Backend& backend, const Command& command) {
         break;
     case Operation::DnsDhcp:
         backend.SetDhcpDns(command);
+        break;
+    case Operation::DnsAddSecond:
+        backend.AddSecondDns(command);
         break;
     }
 }

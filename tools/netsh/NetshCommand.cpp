@@ -15,7 +15,8 @@ bool SameWord(const std::string& a, const char* b) {
 }
 
 const char* const kSyntax = "The syntax supplied for this command is not valid: expected "
-                            "interface ip set address|dns \"NAME\" static ...|dhcp.";
+                            "interface ip set address|dns \"NAME\" static ...|dhcp, or "
+                            "interface ip add dns \"NAME\" ADDRESS index=2.";
 
 ParseResult Refuse(std::string reason) {
     return {std::nullopt, std::move(reason)};
@@ -128,7 +129,41 @@ std::string CheckInterfaceName(const std::string& name) {
     return {};
 }
 
+namespace {
+
+std::optional<std::uint32_t> DnsServer(const std::string& text) {
+    const auto server = ParseAddress(text);
+    if (!server || *server == 0 || (*server >> 24) >= 224 || (*server >> 24) == 0)
+        return std::nullopt;
+    return server;
+}
+
+// interface ip add dns "NAME" ADDRESS index=2
+ParseResult ParseAddDns(const std::vector<std::string>& args) {
+    if (args.size() != 7 || !SameWord(args[3], "dns"))
+        return Refuse(kSyntax);
+    Command command;
+    command.operation = Operation::DnsAddSecond;
+    command.interfaceName = args[4];
+    if (const std::string problem = CheckInterfaceName(command.interfaceName); !problem.empty())
+        return Refuse(problem);
+    const auto server = DnsServer(args[5]);
+    if (!server)
+        return Refuse(Quoted(args[5]) + " is not a valid DNS server address.");
+    command.address = *server;
+    // Only the second place: the first is what "set dns static" sets.
+    if (!SameWord(args[6], "index=2"))
+        return Refuse(Quoted(args[6]) + " is not a valid position for the DNS server here (only "
+                                        "index=2, the second server).");
+    return {command, {}};
+}
+
+} // namespace
+
 ParseResult ParseCommand(const std::vector<std::string>& args) {
+    if (args.size() >= 3 && SameWord(args[0], "interface") && SameWord(args[1], "ip") &&
+        SameWord(args[2], "add"))
+        return ParseAddDns(args);
     if (args.size() < 6 || !SameWord(args[0], "interface") || !SameWord(args[1], "ip") ||
         !SameWord(args[2], "set"))
         return Refuse(kSyntax);
@@ -152,8 +187,8 @@ ParseResult ParseCommand(const std::vector<std::string>& args) {
         if (args.size() != 7)
             return Refuse(kSyntax);
         command.operation = Operation::DnsStatic;
-        const auto server = ParseAddress(args[6]);
-        if (!server || *server == 0 || (*server >> 24) >= 224 || (*server >> 24) == 0)
+        const auto server = DnsServer(args[6]);
+        if (!server)
             return Refuse(Quoted(args[6]) + " is not a valid DNS server address.");
         command.address = *server;
     } else {

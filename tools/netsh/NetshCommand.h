@@ -1,9 +1,10 @@
 #pragma once
-// The four command forms the program builds, parsed and checked before anything changes:
+// The command forms the program builds, parsed and checked before anything changes:
 //   interface ip set address "NAME" static ADDRESS MASK (GATEWAY METRIC | none)
 //   interface ip set address "NAME" dhcp
 //   interface ip set dns "NAME" static ADDRESS
 //   interface ip set dns "NAME" dhcp
+//   interface ip add dns "NAME" ADDRESS index=2   (the second server, after "set dns static")
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +12,8 @@
 
 namespace netsh {
 
-enum class Operation { AddressStatic, AddressDhcp, DnsStatic, DnsDhcp };
+// The values cross into the NetworkManager module: new ones go at the end.
+enum class Operation { AddressStatic, AddressDhcp, DnsStatic, DnsDhcp, DnsAddSecond };
 
 struct Command {
     Operation operation = Operation::AddressDhcp;

@@ -4,6 +4,7 @@
 #include "TestHooks.h"
 #include "os/linux/NmDevice.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -139,6 +140,30 @@ GVariant* RoutesWithGateway(GVariant* ipv4, const Command& command) {
     return g_variant_builder_end(&list);
 }
 
+// The static DNS servers of an ipv4 setting (null: none), as dotted texts.
+std::vector<std::string> StaticDnsOf(GVariant* ipv4) {
+    if (!ipv4)
+        return {};
+    const Variant dns = os::nm::Own(g_variant_lookup_value(ipv4, "dns", G_VARIANT_TYPE("au")));
+    return os::nm::DottedList(dns.get());
+}
+
+GVariant* DnsList(const std::vector<std::string>& servers) {
+    std::vector<guint32> values;
+    for (const std::string& server : servers)
+        values.push_back(os::nm::NetworkOrder(server).value_or(0));
+    return g_variant_new_fixed_array(G_VARIANT_TYPE_UINT32, values.data(), values.size(),
+                                     sizeof(guint32));
+}
+
+// The servers the ipv4 setting is to have after adding the command's as the second one.
+std::vector<std::string> WithSecondDns(GVariant* ipv4, const Command& command) {
+    std::vector<std::string> servers = StaticDnsOf(ipv4);
+    servers.resize(std::min<std::size_t>(servers.size(), 1));
+    servers.push_back(FormatAddress(command.address));
+    return servers;
+}
+
 // The ipv4 setting (null: all defaults) with the part the command names replaced.
 GVariant* ChangedIpv4(GVariant* ipv4, const Command& command) {
     GVariantDict dict;
@@ -147,7 +172,8 @@ GVariant* ChangedIpv4(GVariant* ipv4, const Command& command) {
     // route-data; dns-data of dns in newer versions) would compete with the new values.
     g_variant_dict_remove(&dict, "addresses");
     g_variant_dict_remove(&dict, "routes");
-    if (command.operation == Operation::DnsStatic || command.operation == Operation::DnsDhcp)
+    if (command.operation == Operation::DnsStatic || command.operation == Operation::DnsDhcp ||
+        command.operation == Operation::DnsAddSecond)
         g_variant_dict_remove(&dict, "dns-data");
     switch (command.operation) {
     case Operation::AddressStatic:
@@ -163,14 +189,14 @@ GVariant* ChangedIpv4(GVariant* ipv4, const Command& command) {
         g_variant_dict_insert_value(&dict, "route-data", RoutesWithGateway(ipv4, command));
         g_variant_dict_remove(&dict, "gateway");
         break;
-    case Operation::DnsStatic: {
-        const guint32 server = os::nm::NetworkOrder(FormatAddress(command.address)).value_or(0);
-        g_variant_dict_insert_value(
-            &dict, "dns",
-            g_variant_new_fixed_array(G_VARIANT_TYPE_UINT32, &server, 1, sizeof(guint32)));
+    case Operation::DnsStatic:
+        g_variant_dict_insert_value(&dict, "dns", DnsList({FormatAddress(command.address)}));
         g_variant_dict_insert_value(&dict, "ignore-auto-dns", g_variant_new_boolean(TRUE));
         break;
-    }
+    case Operation::DnsAddSecond:
+        g_variant_dict_insert_value(&dict, "dns", DnsList(WithSecondDns(ipv4, command)));
+        g_variant_dict_insert_value(&dict, "ignore-auto-dns", g_variant_new_boolean(TRUE));
+        break;
     case Operation::DnsDhcp:
         g_variant_dict_insert_value(&dict, "dns",
                                     g_variant_new_array(G_VARIANT_TYPE_UINT32, nullptr, 0));
@@ -376,6 +402,7 @@ public:
     void SetDhcpAddress(const Command& command) override { Change(command); }
     void SetStaticDns(const Command& command) override { Change(command); }
     void SetDhcpDns(const Command& command) override { Change(command); }
+    void AddSecondDns(const Command& command) override { Change(command); }
 
 private:
     void Change(const Command& command);
@@ -414,6 +441,17 @@ void NmBackend::Change(const Command& command) {
     if (SharedProfile(before.settings.get()))
         throw Failure{"The connection of the interface " + Quoted(name) +
                       " may be active on other devices too; it was left as it is."};
+    if (command.operation == Operation::DnsAddSecond) {
+        const Variant ipv4 = os::nm::SettingIn(before.settings.get(), "ipv4");
+        const std::vector<std::string> servers = StaticDnsOf(ipv4.get());
+        if (servers.empty())
+            throw Failure{"The interface " + Quoted(name) +
+                          " has no static DNS server to add a second one to."};
+        if (servers[0] == FormatAddress(command.address))
+            throw Failure{FormatAddress(command.address) +
+                          " is already the first DNS server of the interface " + Quoted(name) +
+                          "."};
+    }
     const bool address = command.operation == Operation::AddressStatic ||
                          command.operation == Operation::AddressDhcp;
     if (address && (SharesNetwork(before.settings.get()) || SharesNetwork(saved.get())))
