@@ -58,16 +58,19 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
                               QStringLiteral("Get DNS address au&tomatically (DHCP)"));
     lbDns = new TLabel(tbProps, QStringLiteral("lbDns"), QStringLiteral("D&NS-server"));
     edDns = new TIPEdit(tbProps, QStringLiteral("edDns"));
-    for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns})
+    lbAltDns =
+        new TLabel(tbProps, QStringLiteral("lbAltDns"), QStringLiteral("A&lternate DNS server"));
+    edAltDns = new TIPEdit(tbProps, QStringLiteral("edAltDns"));
+    for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns, edAltDns})
         edit->OnChange = [this](auto*) { UpdateControls(); };
     // A change of the check box by code runs the rule as well (loading a profile).
     for (TCheckBox* box : {chAutoIP, chAutoDNS})
         connect(box, &QCheckBox::toggled, this, [this] { UpdateControls(); });
 
     // Each label names its field and takes the focus there with Alt and its marked letter.
-    const std::pair<TLabel*, QWidget*> buddies[] = {{lbName, edName},       {lbAdapter, cbAdapter},
-                                                    {lbAddress, edAddress}, {lbMask, edMask},
-                                                    {lbGateway, edGateway}, {lbDns, edDns}};
+    const std::pair<TLabel*, QWidget*> buddies[] = {
+        {lbName, edName},       {lbAdapter, cbAdapter}, {lbAddress, edAddress}, {lbMask, edMask},
+        {lbGateway, edGateway}, {lbDns, edDns},         {lbAltDns, edAltDns}};
     for (const auto& [label, field] : buddies)
         label->setBuddy(field);
 
@@ -95,7 +98,9 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     props->addWidget(chAutoDNS, 5, 0, 1, 2);
     props->addWidget(lbDns, 6, 0);
     props->addWidget(edDns, 6, 1, Qt::AlignLeft);
-    props->setRowStretch(7, 1);
+    props->addWidget(lbAltDns, 7, 0);
+    props->addWidget(edAltDns, 7, 1, Qt::AlignLeft);
+    props->setRowStretch(8, 1);
 
     auto* form = new QVBoxLayout(this);
     // The design size is the least; longer texts make the dialog larger.
@@ -121,7 +126,7 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
 
 void TIpProfileEditor::FormCreate() {
     // Empty rather than 0.0.0.0.
-    for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns})
+    for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns, edAltDns})
         edit->Clear();
 }
 
@@ -171,6 +176,7 @@ void TIpProfileEditor::LoadFromProfile(TIpProfile* AProfile) {
     ShowAddress(edMask, AProfile->Mask());
     ShowAddress(edGateway, AProfile->Gateway());
     ShowAddress(edDns, AProfile->Dns());
+    ShowAddress(edAltDns, AProfile->AlternateDns());
     chAutoIP->setChecked(AProfile->AutoIp());
     chAutoDNS->setChecked(AProfile->AutoDns());
     SelectAdapter(AProfile->Adapter());
@@ -182,6 +188,9 @@ void TIpProfileEditor::SaveToProfile(TIpProfile* AProfile) {
     AProfile->SetMask(StrToIp(edMask->Address()));
     AProfile->SetGateway(StrToIp(edGateway->Address()));
     AProfile->SetDns(StrToIp(edDns->Address()));
+    // Blank: none.
+    AProfile->SetAlternateDns(edAltDns->IsEmpty() ? MakeIp(0, 0, 0, 0)
+                                                  : StrToIp(edAltDns->Address()));
     AProfile->SetAutoIp(chAutoIP->isChecked());
     AProfile->SetAutoDns(chAutoDNS->isChecked());
     if (cbAdapter->ItemIndex() >= 0)
@@ -195,7 +204,12 @@ bool TIpProfileEditor::IsAddressValid() const {
 }
 
 bool TIpProfileEditor::IsDnsValid() const {
-    return IsValidIp(edDns->Address());
+    if (!IsValidIp(edDns->Address()))
+        return false;
+    // The alternate server is optional; given, it is another address than the first.
+    return edAltDns->IsEmpty() ||
+           (IsValidIp(edAltDns->Address()) &&
+            !IpEqual(StrToIp(edAltDns->Address()), StrToIp(edDns->Address())));
 }
 
 bool HasVisibleCharacter(const QString& AText) {
@@ -213,7 +227,7 @@ bool TIpProfileEditor::IsProfileValid() const {
 void TIpProfileEditor::UpdateControls() {
     SetControlsEnabled({edAddress, lbAddress, edMask, lbMask, edGateway, lbGateway},
                        !chAutoIP->isChecked());
-    SetControlsEnabled({edDns, lbDns}, !chAutoDNS->isChecked());
+    SetControlsEnabled({edDns, lbDns, edAltDns, lbAltDns}, !chAutoDNS->isChecked());
     buOk->setEnabled(IsProfileValid());
 }
 

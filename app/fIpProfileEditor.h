@@ -26,7 +26,8 @@ public:
     bool IsProfileValid() const;
     bool IsAddressValid() const;
     // A static DNS server must be an address too: a blank one would be stored as 0.0.0.0 and
-    // make every later switch of the profile fail.
+    // make every later switch of the profile fail. The alternate server may be blank; given,
+    // it is a valid address other than the first.
     bool IsDnsValid() const;
     void UpdateControls();
 
@@ -48,6 +49,8 @@ public:
     TCheckBox* chAutoDNS;
     TLabel* lbDns;
     TIPEdit* edDns;
+    TLabel* lbAltDns;
+    TIPEdit* edAltDns;
     TButton* buOk;
     TButton* buCancel;
     TLocalizerNotifier* Localizer;

@@ -5,12 +5,21 @@
 #include "EngineTestSupport.h"
 #include "os/System.h"
 #include "uIpProfiles.Impl.h"
+#include "uSwitchCheck.h"
 
 #include <benchmark/benchmark.h>
 
 inline void SwitchBetweenTwoStaticProfiles(benchmark::State& state, const QString& link,
                                            TIpAddress first, TIpAddress gateway) {
     ScopedEngineGlobals globals(QString::fromStdString(os::SystemToolFolder()));
+    // The check after the switch reads the adapter back as always; its settle time is a wait by
+    // design, not work, and would only measure itself.
+    const TSwitchCheckOptions checkOptions = SwitchCheckOptions();
+    SwitchCheckOptions().SettleMs = 0;
+    struct Restore {
+        TSwitchCheckOptions options;
+        ~Restore() { SwitchCheckOptions() = options; }
+    } restore{checkOptions};
     TIpAdaptersImpl adapters;
     adapters.Refresh();
     TIpAdapter* adapter = nullptr;

@@ -39,6 +39,9 @@ class TProfileSettings : public QObject {
     Q_PROPERTY(QString Dns READ Dns WRITE SetDns)
     Q_PROPERTY(bool AutoDns READ AutoDns WRITE SetAutoDns)
     Q_PROPERTY(bool AutoIp READ AutoIp WRITE SetAutoIp)
+    // Added after the others: a reader that does not know it skips it, and a document without
+    // it reads as a profile without a second server.
+    Q_PROPERTY(QString AlternateDns READ AlternateDns WRITE SetAlternateDns)
 public:
     using QObject::QObject;
     const QString& Name() const { return FName; }
@@ -60,6 +63,9 @@ public:
     void SetAutoDns(bool AValue) { FAutoDns = AValue; }
     bool AutoIp() const { return FAutoIp; }
     void SetAutoIp(bool AValue) { FAutoIp = AValue; }
+    // Dotted text of the second DNS server; empty or "0.0.0.0" for none.
+    const QString& AlternateDns() const { return FAlternateDns; }
+    void SetAlternateDns(const QString& AValue) { FAlternateDns = AValue; }
 
 private:
     QString FName;
@@ -71,6 +77,7 @@ private:
     QString FAdapterGUID;
     QString FGateway;
     QString FGuid;
+    QString FAlternateDns;
 };
 
 class TProfilesSettings : public TDOwnedCollection<TProfileSettings> {

@@ -90,23 +90,12 @@ void TIpProfileImpl::DoSetAdapter(TIpAdapter* AValue) {
 
 bool TIpProfileImpl::AddressInForce() const {
     const TIpAdapter* adapter = Adapter();
-    if (!adapter || adapter->AutoIP() != AutoIp())
-        return false;
-    if (AutoIp())
-        return true;
-    // A system without a default gateway reports an empty text; that is the profile's
-    // "no gateway" (0.0.0.0), so such a profile is in force once applied.
-    const QString gateway = adapter->Gateway();
-    const TIpAddress adapterGateway = gateway.isEmpty() ? MakeIp(0, 0, 0, 0) : StrToIp(gateway);
-    return IpEqual(IpAddress(), StrToIp(adapter->IPAddress())) &&
-           IpEqual(Mask(), StrToIp(adapter->SubnetMask())) && IpEqual(Gateway(), adapterGateway);
+    return adapter && AddressDifferences(*this, *adapter, false).isEmpty();
 }
 
 bool TIpProfileImpl::DnsInForce() const {
     const TIpAdapter* adapter = Adapter();
-    if (!adapter || adapter->AutoDNS() != AutoDns())
-        return false;
-    return AutoDns() || IpEqual(Dns(), StrToIp(adapter->DNS()));
+    return adapter && DnsDifferences(*this, *adapter).isEmpty();
 }
 
 bool TIpProfileImpl::GetIsActive() {
@@ -129,10 +118,40 @@ void TIpProfileImpl::DoSwitch() {
         else
             FNetsh->SetIpAddress(IpToStr(IpAddress()), IpToStr(Mask()), IpToStr(Gateway()));
     }
-    if (!dnsInForce) {
-        if (AutoDns())
-            FNetsh->SetDnsDhcp();
-        else
-            FNetsh->SetDnsAddress(IpToStr(Dns()));
+    if (!dnsInForce)
+        SwitchDns();
+    if (!addressInForce || !dnsInForce)
+        CheckSwitchTaken(*this, *Adapter());
+}
+
+void TIpProfileImpl::SwitchDns() {
+    if (AutoDns()) {
+        FNetsh->SetDnsDhcp();
+        return;
+    }
+    // What the second command may have to undo, as read before the switch.
+    const bool dnsByDhcpBefore = Adapter()->AutoDNS();
+    const QStringList serversBefore = DnsServerList(Adapter()->DNS());
+    FNetsh->SetDnsAddress(IpToStr(Dns()));
+    if (!HasAlternateDns())
+        return;
+    try {
+        FNetsh->AddDnsAddress(IpToStr(AlternateDns()), 2);
+    } catch (const Exception& failure) {
+        // The servers change together or not at all: the first one goes back as well.
+        QString message = failure.Message();
+        try {
+            if (dnsByDhcpBefore || serversBefore.isEmpty()) {
+                FNetsh->SetDnsDhcp();
+            } else {
+                FNetsh->SetDnsAddress(serversBefore[0]);
+                if (serversBefore.size() > 1)
+                    FNetsh->AddDnsAddress(serversBefore[1], 2);
+            }
+        } catch (const Exception& undo) {
+            message += QStringLiteral(" The previous DNS servers could not be put back: %1")
+                           .arg(undo.Message());
+        }
+        throw ENetsh(message);
     }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The model's system behaviour: adapters filled from the network connections in the registry,
 // their current TCP/IP values read from it, and profiles that apply exactly the parts not yet
-// in force through netsh.
+// in force through netsh, then check that the adapter shows them.
 #include "uIpProfiles.h"
+#include "uSwitchCheck.h"
 #include "uTCPIP.h"
 #include "uTCPReg.h"
 
@@ -67,5 +68,8 @@ protected:
     bool GetIsActive() override;
 
 private:
+    // The DNS part: DHCP, or the server and then the alternate one, both or neither.
+    void SwitchDns();
+
     std::unique_ptr<TNetsh> FNetsh;
 };

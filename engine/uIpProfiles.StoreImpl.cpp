@@ -38,6 +38,9 @@ void TIpStoreImpl::LoadProfiles() {
         profile->SetMask(StrToIp(item->Mask()));
         profile->SetGateway(StrToIp(item->Gateway()));
         profile->SetDns(StrToIp(item->Dns()));
+        // A document written before the second server existed has no text for it: none.
+        profile->SetAlternateDns(item->AlternateDns().isEmpty() ? MakeIp(0, 0, 0, 0)
+                                                                : StrToIp(item->AlternateDns()));
         profile->SetAutoDns(item->AutoDns());
         profile->SetAutoIp(item->AutoIp());
         FProfiles->Add(std::move(profile));
@@ -69,6 +72,7 @@ void TIpStoreImpl::SaveProfiles() {
         item->SetMask(IpToStr(profile->Mask()));
         item->SetGateway(IpToStr(profile->Gateway()));
         item->SetDns(IpToStr(profile->Dns()));
+        item->SetAlternateDns(IpToStr(profile->AlternateDns()));
         item->SetAutoDns(profile->AutoDns());
         item->SetAutoIp(profile->AutoIp());
     }

@@ -45,6 +45,10 @@ void TIpAdapters::Refresh() {
 
 // TIpProfile
 
+bool TIpProfile::HasAlternateDns() const {
+    return !IpEqual(FAlternateDns, MakeIp(0, 0, 0, 0));
+}
+
 void TIpProfile::Switch() {
     FApplying = true;
     // The list is captured once: a profile is switched while it belongs to one list.

@@ -95,6 +95,10 @@ public:
     void SetGateway(const TIpAddress& AValue) { FGateway = AValue; }
     const TIpAddress& Dns() const { return FDns; }
     void SetDns(const TIpAddress& AValue) { FDns = AValue; }
+    // The second DNS server; 0.0.0.0 means none. Used only with a static Dns.
+    const TIpAddress& AlternateDns() const { return FAlternateDns; }
+    void SetAlternateDns(const TIpAddress& AValue) { FAlternateDns = AValue; }
+    bool HasAlternateDns() const;
     bool AutoDns() const { return FAutoDns; }
     void SetAutoDns(bool AValue) { FAutoDns = AValue; }
     bool AutoIp() const { return FAutoIp; }
@@ -123,6 +127,7 @@ private:
     TIpAddress FGateway;
     bool FAutoIp = false;
     TIpAddress FDns;
+    TIpAddress FAlternateDns;
     bool FAutoDns = false;
     QString FName;
     QString FGuid;

@@ -120,6 +120,11 @@ QString TNetsh::DnsAddressParams(const QString& AAddress) const {
         .arg(QuotedBody(FAdapterName), AAddress);
 }
 
+QString TNetsh::AddDnsParams(const QString& AAddress, int AIndex) const {
+    return QStringLiteral("interface ip add dns \"%1\" %2 index=%3")
+        .arg(QuotedBody(FAdapterName), AAddress, QString::number(AIndex));
+}
+
 QString TNetsh::DnsDhcpParams() const {
     return QStringLiteral("interface ip set dns \"%1\" dhcp").arg(QuotedBody(FAdapterName));
 }
@@ -134,6 +139,10 @@ void TNetsh::SetIpDhcp() {
 
 void TNetsh::SetDnsAddress(const QString& AAddress) {
     Run(DnsAddressParams(AAddress));
+}
+
+void TNetsh::AddDnsAddress(const QString& AAddress, int AIndex) {
+    Run(AddDnsParams(AAddress, AIndex));
 }
 
 void TNetsh::SetDnsDhcp() {

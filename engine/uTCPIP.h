@@ -1,6 +1,7 @@
 #pragma once
-// The only place that changes the machine's network configuration: four operations turned
-// into parameter texts for the system's netsh tool, each run once and judged by its exit code.
+// The only place that changes the machine's network configuration: the address and DNS
+// operations turned into parameter texts for the system's netsh tool, each run once and judged
+// by its exit code.
 #include "CommandLineTool.h"
 #include "uExceptions.h"
 
@@ -32,6 +33,9 @@ public:
     void SetIpAddress(const QString& AAddress, const QString& AMask, const QString& AGateway);
     void SetIpDhcp();
     void SetDnsAddress(const QString& AAddress);
+    // Adds a further static DNS server at the position AIndex (2 for the second), after
+    // SetDnsAddress has set the first.
+    void AddDnsAddress(const QString& AAddress, int AIndex);
     void SetDnsDhcp();
 
     // The parameter texts, exactly as netsh receives them.
@@ -39,6 +43,7 @@ public:
                             const QString& AGateway) const;
     QString IpDhcpParams() const;
     QString DnsAddressParams(const QString& AAddress) const;
+    QString AddDnsParams(const QString& AAddress, int AIndex) const;
     QString DnsDhcpParams() const;
 
     // The tool's path: the system folder joined with the tool's file name.

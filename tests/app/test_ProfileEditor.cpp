@@ -42,6 +42,7 @@ struct OkCase {
     bool AutoDns;
     const char* Dns;
     bool Ok;
+    const char* AltDns = "";
 };
 
 void PrintTo(const OkCase& ACase, std::ostream* AOut) {
@@ -68,6 +69,13 @@ const OkCase OkCases[] = {
     {"blank static DNS", "P", 0, true, "", "", "", false, "", false},
     {"static DNS 0.0.0.0", "P", 0, true, "", "", "", false, "0.0.0.0", false},
     {"static DNS given", "P", 0, true, "", "", "", false, "198.51.100.53", true},
+    {"alternate DNS given", "P", 0, true, "", "", "", false, "198.51.100.53", true,
+     "198.51.100.54"},
+    {"alternate DNS the same as the first", "P", 0, true, "", "", "", false, "198.51.100.53", false,
+     "198.51.100.53"},
+    {"alternate DNS 0.0.0.0", "P", 0, true, "", "", "", false, "198.51.100.53", false, "0.0.0.0"},
+    {"alternate DNS without a first", "P", 0, true, "", "", "", false, "", false, "198.51.100.54"},
+    {"alternate DNS ignored with DNS by DHCP", "P", 0, true, "", "", "", true, "", true, "0.0.0.0"},
 };
 
 class EditorOk : public Editor, public ::testing::WithParamInterface<OkCase> {};
@@ -82,6 +90,7 @@ TEST_P(EditorOk, EnablesOkExactlyForAUsableProfile) {
     Enter(FEditor->edGateway, c.Gateway);
     FEditor->chAutoDNS->setChecked(c.AutoDns);
     Enter(FEditor->edDns, c.Dns);
+    Enter(FEditor->edAltDns, c.AltDns);
     EXPECT_EQ(FEditor->buOk->isEnabled(), c.Ok) << c.Why;
     // DHCP disables the address group and the DNS group with their labels.
     for (QWidget* control :
@@ -91,6 +100,9 @@ TEST_P(EditorOk, EnablesOkExactlyForAUsableProfile) {
         EXPECT_EQ(control->isEnabled(), !c.AutoIp) << c.Why;
     EXPECT_EQ(FEditor->edDns->isEnabled(), !c.AutoDns) << c.Why;
     EXPECT_EQ(FEditor->lbDns->isEnabled(), !c.AutoDns) << c.Why;
+    // The alternate server goes with the first.
+    EXPECT_EQ(FEditor->edAltDns->isEnabled(), !c.AutoDns) << c.Why;
+    EXPECT_EQ(FEditor->lbAltDns->isEnabled(), !c.AutoDns) << c.Why;
 }
 
 INSTANTIATE_TEST_SUITE_P(App, EditorOk, ::testing::ValuesIn(OkCases));
@@ -123,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Editor, StartsEmptyWithOkDisabled) {
     FEditor->UpdateControls();
-    for (TIPEdit* edit : {FEditor->edAddress, FEditor->edMask, FEditor->edGateway, FEditor->edDns})
+    for (TIPEdit* edit : {FEditor->edAddress, FEditor->edMask, FEditor->edGateway, FEditor->edDns,
+                          FEditor->edAltDns})
         EXPECT_TRUE(edit->IsEmpty());
     EXPECT_EQ(FEditor->cbAdapter->ItemIndex(), -1);
     EXPECT_EQ(FEditor->cbAdapter->GetItemCount(), 2);
@@ -152,6 +165,14 @@ TEST_F(Editor, LoadsAndSavesAProfile) {
     EXPECT_EQ(IpToStr(copy.Dns()), "198.51.100.53");
     EXPECT_FALSE(copy.AutoDns());
     EXPECT_EQ(copy.AdapterGUID(), kEth1);
+    EXPECT_FALSE(copy.HasAlternateDns()); // blank: none
+
+    FEditor->edAltDns->SetAddress("198.51.100.54");
+    FEditor->SaveToProfile(&copy);
+    EXPECT_EQ(IpToStr(copy.AlternateDns()), "198.51.100.54");
+    FEditor->edAltDns->Clear();
+    FEditor->LoadFromProfile(&copy);
+    EXPECT_EQ(FEditor->edAltDns->Address(), "198.51.100.54");
 }
 
 TEST_F(Editor, RefreshKeepsTheEditedProfilesAdapterSelected) {

@@ -1,12 +1,35 @@
 #pragma once
 // A system folder holding the fake netsh, with its log of runs and its answers.
 #include "EngineTestSupport.h"
+#include "uSwitchCheck.h"
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Sets the check after a switch for the lifetime of the scope and restores what was there.
+class ScopedSwitchCheck {
+public:
+    explicit ScopedSwitchCheck(bool AEnabled, int AWaitMs = 300,
+                               std::function<void(int)> APause = {}, int ASettleMs = 0)
+        : saved_(SwitchCheckOptions()) {
+        TSwitchCheckOptions& options = SwitchCheckOptions();
+        options.Enabled = AEnabled;
+        options.StaticWaitMs = AWaitMs;
+        options.DhcpWaitMs = AWaitMs;
+        options.SettleMs = ASettleMs;
+        options.IntervalMs = 20;
+        options.Pause = std::move(APause);
+    }
+    ~ScopedSwitchCheck() { SwitchCheckOptions() = saved_; }
+    ScopedSwitchCheck(const ScopedSwitchCheck&) = delete;
+    ScopedSwitchCheck& operator=(const ScopedSwitchCheck&) = delete;
+
+private:
+    TSwitchCheckOptions saved_;
+};
 
 class FakeNetshFolder {
 public:
@@ -24,12 +47,19 @@ public:
         qunsetenv("FAKE_NETSH_STDOUT");
         qunsetenv("FAKE_NETSH_STDERR");
         qunsetenv("FAKE_NETSH_WAIT_FOR");
+        qunsetenv("FAKE_NETSH_FAIL_WORD");
+        qunsetenv("FAKE_NETSH_FAIL_STDOUT");
     }
 
     void Answer(int exitCode, const QByteArray& out = {}, const QByteArray& err = {}) {
         qputenv("FAKE_NETSH_EXIT", QByteArray::number(exitCode));
         qputenv("FAKE_NETSH_STDOUT", out);
         qputenv("FAKE_NETSH_STDERR", err);
+    }
+    // Runs with the argument AWord fail with the output AOut; the others answer as before.
+    void FailRunsWith(const QByteArray& AWord, const QByteArray& AOut) {
+        qputenv("FAKE_NETSH_FAIL_WORD", AWord);
+        qputenv("FAKE_NETSH_FAIL_STDOUT", AOut);
     }
 
     // Each run waits until the file ARelease exists (empty: no waiting).
@@ -56,4 +86,7 @@ private:
     QTemporaryDir folder_;
     QString log_;
     std::unique_ptr<ScopedEngineGlobals> globals_;
+    // The stand-in changes nothing on any adapter, so a switch is not checked against the
+    // adapter unless a test sets the check up itself.
+    ScopedSwitchCheck check_{false};
 };

@@ -2,7 +2,8 @@
 // to the file named by FAKE_NETSH_LOG, prints FAKE_NETSH_STDOUT and FAKE_NETSH_STDERR and
 // ends with the exit code FAKE_NETSH_EXIT (0 when unset). With FAKE_NETSH_WAIT_FOR, it first
 // waits until that file exists (twenty seconds at most), so a test can look at the program
-// while the tool runs.
+// while the tool runs. A run with an argument equal to FAKE_NETSH_FAIL_WORD prints
+// FAKE_NETSH_FAIL_STDOUT instead and ends with 1.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,14 @@ int main(int argc, char** argv) {
             std::fputc('\n', file);
             std::fclose(file);
         }
+    }
+    if (const char* word = std::getenv("FAKE_NETSH_FAIL_WORD"); word && *word) {
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]) == word) {
+                if (const char* text = std::getenv("FAKE_NETSH_FAIL_STDOUT"))
+                    std::fputs(text, stdout);
+                return 1;
+            }
     }
     if (const char* text = std::getenv("FAKE_NETSH_STDOUT"))
         std::fputs(text, stdout);

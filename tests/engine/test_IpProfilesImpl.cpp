@@ -91,6 +91,7 @@ struct SwitchCase {
     const char* adapterDns;
     const char* gateway; // the profile's
     QStringList expectedRuns;
+    const char* alternate = "0.0.0.0"; // the profile's second DNS server
 };
 
 class SwitchCommandsTest : public ProfilesImplTest,
@@ -106,6 +107,8 @@ TEST_P(SwitchCommandsTest, RunsExactlyThePartsNotInForceInOrder) {
     profile->SetAutoIp(c.autoIp);
     profile->SetAutoDns(c.autoDns);
     profile->SetGateway(StrToIp(QString::fromLatin1(c.gateway)));
+    profile->SetAlternateDns(StrToIp(QString::fromLatin1(c.alternate)));
+    EXPECT_EQ(profile->IsActive(), c.expectedRuns.isEmpty()) << c.label;
     profile->Switch();
     EXPECT_EQ(fake.Runs(), c.expectedRuns) << c.label;
 }
@@ -156,13 +159,125 @@ INSTANTIATE_TEST_SUITE_P(
                    "198.51.100.53",
                    "0.0.0.0",
                    {"interface|ip|set|address|Office LAN|static|192.0.2.10|255.255.255.0|none"}},
-        SwitchCase{"two name servers never match",
+        SwitchCase{"two name servers never match one",
                    false,
                    false,
                    false,
                    "198.51.100.53,198.51.100.54",
                    "192.0.2.1",
-                   {"interface|ip|set|dns|Office LAN|static|198.51.100.53"}}));
+                   {"interface|ip|set|dns|Office LAN|static|198.51.100.53"}},
+        SwitchCase{"both servers in force",
+                   false,
+                   false,
+                   false,
+                   "198.51.100.53,198.51.100.54",
+                   "192.0.2.1",
+                   {},
+                   "198.51.100.54"},
+        SwitchCase{"both servers in force, listed with a blank",
+                   false,
+                   false,
+                   false,
+                   "198.51.100.53 198.51.100.54",
+                   "192.0.2.1",
+                   {},
+                   "198.51.100.54"},
+        SwitchCase{"alternate server missing",
+                   false,
+                   false,
+                   false,
+                   "198.51.100.53",
+                   "192.0.2.1",
+                   {"interface|ip|set|dns|Office LAN|static|198.51.100.53",
+                    "interface|ip|add|dns|Office LAN|198.51.100.54|index=2"},
+                   "198.51.100.54"},
+        SwitchCase{"servers in the other order",
+                   false,
+                   false,
+                   false,
+                   "198.51.100.54,198.51.100.53",
+                   "192.0.2.1",
+                   {"interface|ip|set|dns|Office LAN|static|198.51.100.53",
+                    "interface|ip|add|dns|Office LAN|198.51.100.54|index=2"},
+                   "198.51.100.54"},
+        SwitchCase{"alternate server from dhcp dns",
+                   true,
+                   false,
+                   true,
+                   "",
+                   "192.0.2.1",
+                   {"interface|ip|set|dns|Office LAN|static|198.51.100.53",
+                    "interface|ip|add|dns|Office LAN|198.51.100.54|index=2"},
+                   "198.51.100.54"},
+        SwitchCase{"an alternate server does not count with dhcp dns",
+                   true,
+                   true,
+                   true,
+                   "",
+                   "192.0.2.1",
+                   {},
+                   "198.51.100.54"}));
+
+struct AlternateFailureCase {
+    const char* label;
+    const char* adapterDns;     // before the switch; empty: DNS by DHCP
+    const char* restoreFailure; // output of a failing restore run, or null
+    QStringList expectedRuns;   // after the two runs of the switch
+    const char* expectedMessage;
+};
+
+class AlternateFailureTest : public ProfilesImplTest,
+                             public testing::WithParamInterface<AlternateFailureCase> {};
+
+// The two servers are one change: when the second cannot be added, the servers of before come
+// back and the switch fails.
+TEST_P(AlternateFailureTest, PutsTheServersOfBeforeBack) {
+    const AlternateFailureCase& c = GetParam();
+    auto values = StaticValues();
+    values.nameServer = c.adapterDns;
+    layout.SetInterface(kLan, values);
+    MatchStatic();
+    profile->SetDns(MakeIp(198, 51, 100, 7));
+    profile->SetAlternateDns(MakeIp(198, 51, 100, 8));
+    fake.FailRunsWith("198.51.100.8", "The DNS server 198.51.100.8 was refused.\n");
+    if (c.restoreFailure)
+        fake.FailRunsWith("index=2", c.restoreFailure);
+    try {
+        profile->Switch();
+        FAIL() << c.label << ": no error";
+    } catch (const ENetsh& e) {
+        EXPECT_EQ(e.Message(), QString::fromUtf8(c.expectedMessage)) << c.label;
+    }
+    QStringList expected = {"interface|ip|set|dns|Office LAN|static|198.51.100.7",
+                            "interface|ip|add|dns|Office LAN|198.51.100.8|index=2"};
+    EXPECT_EQ(fake.Runs(), expected + c.expectedRuns) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlternateFailureTest,
+    testing::Values(AlternateFailureCase{"one server before",
+                                         "198.51.100.53",
+                                         nullptr,
+                                         {"interface|ip|set|dns|Office LAN|static|198.51.100.53"},
+                                         "The DNS server 198.51.100.8 was refused."},
+                    AlternateFailureCase{"two servers before",
+                                         "198.51.100.53,198.51.100.54",
+                                         nullptr,
+                                         {"interface|ip|set|dns|Office LAN|static|198.51.100.53",
+                                          "interface|ip|add|dns|Office LAN|198.51.100.54|index=2"},
+                                         "The DNS server 198.51.100.8 was refused."},
+                    AlternateFailureCase{"dns by dhcp before",
+                                         "",
+                                         nullptr,
+                                         {"interface|ip|set|dns|Office LAN|dhcp"},
+                                         "The DNS server 198.51.100.8 was refused."},
+                    AlternateFailureCase{
+                        "the second server of before fails too",
+                        "198.51.100.53,198.51.100.54",
+                        "No.",
+                        {"interface|ip|set|dns|Office LAN|static|198.51.100.53",
+                         "interface|ip|add|dns|Office LAN|198.51.100.54|index=2"},
+                        "No. The previous DNS servers could not be put back: No."}));
 
 TEST_F(ProfilesImplTest, NoGatewayIsInForceOnAnAdapterWithoutOne) {
     auto values = StaticValues();

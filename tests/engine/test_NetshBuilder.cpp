@@ -51,6 +51,8 @@ TEST(TNetshParams, DhcpAndDnsForms) {
               QStringLiteral(R"(interface ip set dns "Wireless Network" static 198.51.100.53)"));
     EXPECT_EQ(netsh.DnsDhcpParams(),
               QStringLiteral(R"(interface ip set dns "Wireless Network" dhcp)"));
+    EXPECT_EQ(netsh.AddDnsParams(QStringLiteral("198.51.100.54"), 2),
+              QStringLiteral(R"(interface ip add dns "Wireless Network" 198.51.100.54 index=2)"));
 }
 
 TEST(TNetshParams, AQuoteOrATrailingBackslashInTheNameCannotEndTheGroup) {

@@ -69,11 +69,13 @@ protected:
         profile->SetGateway(gateway);
         profile->SetAutoDns(autoDns);
         profile->SetDns(dns);
+        profile->SetAlternateDns({});
     }
     void Dhcp(bool autoDns, TIpAddress dns = {}) {
         profile->SetAutoIp(true);
         profile->SetAutoDns(autoDns);
         profile->SetDns(dns);
+        profile->SetAlternateDns({});
     }
 
     std::unique_ptr<TIpAdaptersImpl> adapters;

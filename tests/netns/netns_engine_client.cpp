@@ -5,6 +5,7 @@
 #include "RegistryEx.h"
 #include "os/System.h"
 #include "os/linux/NetworkView.h"
+#include "uSwitchCheck.h"
 
 #include "FakeDhcpClient.h"
 
@@ -12,7 +13,10 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <atomic>
 #include <csignal>
+#include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 #include <ostream>
 
@@ -129,6 +133,125 @@ TEST_F(EngineScenario, StaticDnsShowsInResolvConfAndDhcpDnsBringsBackTheLeasedSe
     EXPECT_TRUE(adapter->DNS().isEmpty());
     EXPECT_TRUE(adapter->AutoDNS());
     EXPECT_TRUE(ResolvConf().contains("nameserver 203.0.113.53\n")) << "a foreign line was lost";
+}
+
+TEST_F(EngineScenario, TwoDnsServersAreInForceInTheirOrder) {
+    Static(MakeIp(192, 0, 2, 10), MakeIp(192, 0, 2, 1), false, MakeIp(198, 51, 100, 7));
+    profile->SetAlternateDns(MakeIp(198, 51, 100, 8));
+    profile->Switch();
+    EXPECT_TRUE(ResolvConf().contains(QRegularExpression(
+        "^nameserver 198\\.51\\.100\\.7\\b.*\\nnameserver 198\\.51\\.100\\.8\\b.*\\n"
+        "nameserver 203\\.0\\.113\\.53\\n",
+        QRegularExpression::MultilineOption)))
+        << ResolvConf().toStdString();
+    EXPECT_EQ(adapter->DNS(), QStringLiteral("198.51.100.7,198.51.100.8"));
+    EXPECT_TRUE(profile->IsActive());
+    toolOutputs = 0;
+    profile->Switch();
+    EXPECT_EQ(toolOutputs, 0) << "switching a profile in force ran the tool";
+
+    // Without the second server, the second line goes.
+    profile->SetAlternateDns({});
+    EXPECT_FALSE(profile->IsActive());
+    profile->Switch();
+    EXPECT_TRUE(ListsServer("198.51.100.7"));
+    EXPECT_FALSE(ListsServer("198.51.100.8"));
+    EXPECT_EQ(adapter->DNS(), QStringLiteral("198.51.100.7"));
+    EXPECT_TRUE(profile->IsActive());
+}
+
+// Another program that changes the interface back as soon as the tool has changed it: the tool
+// reports success, and the check after the switch reports that it did not take.
+class Undoer {
+public:
+    // AUndo runs whenever ATriggered says the interface needs undoing, until the object goes.
+    Undoer(std::function<bool()> ATriggered, std::function<void()> AUndo)
+        : thread_([this, triggered = std::move(ATriggered), undo = std::move(AUndo)] {
+              while (!stop_) {
+                  if (triggered()) {
+                      undo();
+                      ++undone_;
+                  }
+                  QThread::msleep(5);
+              }
+          }) {}
+    ~Undoer() {
+        stop_ = true;
+        thread_.join();
+    }
+    int Undone() const { return undone_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> undone_{0};
+    std::thread thread_;
+};
+
+// Short waits: the interface never settles on the profile here.
+struct ShortCheck {
+    ShortCheck() {
+        SwitchCheckOptions().StaticWaitMs = 2000;
+        SwitchCheckOptions().DhcpWaitMs = 2000;
+    }
+    ~ShortCheck() { SwitchCheckOptions() = saved; }
+    TSwitchCheckOptions saved = SwitchCheckOptions();
+};
+
+TEST_F(EngineScenario, AStaticSwitchAnotherProgramUndoesIsReportedAsNotTaken) {
+    Static(MakeIp(192, 0, 2, 44), MakeIp(0, 0, 0, 0), true);
+    profile->Switch();
+    ASSERT_TRUE(profile->IsActive());
+    ShortCheck check;
+    Undoer undoer(
+        [] {
+            return Ip({"-4", "-o", "addr", "show", "dev", Link()})
+                .contains(QLatin1String("inet 192.0.2.10/"));
+        },
+        [] {
+            Ip({"addr", "flush", "dev", Link()});
+            Ip({"addr", "add", "192.0.2.44/24", "dev", Link()});
+        });
+    Static(MakeIp(192, 0, 2, 10), MakeIp(0, 0, 0, 0), true);
+    try {
+        profile->Switch();
+        ADD_FAILURE() << "the undone switch was reported as done";
+    } catch (const ESwitchNotTaken& e) {
+        EXPECT_EQ(e.Message(),
+                  QStringLiteral("The adapter has the address 192.0.2.44 instead of 192.0.2.10."));
+    }
+    EXPECT_GT(undoer.Undone(), 0);
+    EXPECT_FALSE(profile->Applying());
+}
+
+TEST_F(EngineScenario, ADhcpSwitchAnotherProgramUndoesIsReportedAsNotTaken) {
+    Static(MakeIp(192, 0, 2, 44), MakeIp(0, 0, 0, 0), true);
+    profile->Switch();
+    ASSERT_TRUE(profile->IsActive());
+    ShortCheck check;
+    // Ends the DHCP client the tool started, once the tool has recorded it (that is, once the
+    // lease was in place), and puts the static address back.
+    Undoer undoer(
+        [] {
+            os::NetshState state;
+            return os::ReadNetshState(os::NetshStateFolder(), Link().toStdString(), state) &&
+                   state.dhcpClientPid > 0 &&
+                   os::DhcpClientAlive(state.dhcpClientPid, Link().toStdString()) &&
+                   ::kill(state.dhcpClientPid, SIGKILL) == 0;
+        },
+        [] {
+            Ip({"addr", "flush", "dev", Link()});
+            Ip({"addr", "add", "192.0.2.44/24", "dev", Link()});
+        });
+    Dhcp(true);
+    try {
+        profile->Switch();
+        ADD_FAILURE() << "the undone switch was reported as done";
+    } catch (const ESwitchNotTaken& e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("The adapter still has 192.0.2.44; DHCP did not take.")))
+            << e.what();
+    }
+    EXPECT_GT(undoer.Undone(), 0);
 }
 
 TEST_F(EngineScenario, TwoAdaptersEachKeepTheirOwnDefaultGateway) {

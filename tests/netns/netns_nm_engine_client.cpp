@@ -53,6 +53,14 @@ TEST_F(NmEngineScenario, EachProfileKindLandsInTheConnectionAndReadsAsInForce) {
          },
          "manual|198.51.100.10/24||0.0.0.0/0 198.51.100.1 1|203.0.113.53|yes",
          "inet 198\\.51\\.100\\.10/24", false, "203.0.113.53"},
+        {"static with two DNS servers",
+         [&] {
+             Static(MakeIp(198, 51, 100, 12), MakeIp(198, 51, 100, 1), false,
+                    MakeIp(203, 0, 113, 53));
+             profile->SetAlternateDns(MakeIp(203, 0, 113, 54));
+         },
+         "manual|198.51.100.12/24||0.0.0.0/0 198.51.100.1 1|203.0.113.53,203.0.113.54|yes",
+         "inet 198\\.51\\.100\\.12/24", false, "203.0.113.53,203.0.113.54"},
         {"static without gateway, DNS from DHCP",
          [&] { Static(MakeIp(198, 51, 100, 11), MakeIp(0, 0, 0, 0), true); },
          "manual|198.51.100.11/24||||no", "inet 198\\.51\\.100\\.11/24", false, ""},

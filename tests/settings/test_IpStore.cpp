@@ -193,6 +193,25 @@ TEST_F(IpStore, SaveProfilesWritesEveryField) {
     EXPECT_EQ(item->Dns(), QStringLiteral("203.0.113.53"));
     EXPECT_TRUE(item->AutoDns());
     EXPECT_FALSE(item->AutoIp());
+    EXPECT_EQ(item->AlternateDns(), QStringLiteral("0.0.0.0"));
+    profiles.Items(0)->SetAlternateDns(MakeIp(203, 0, 113, 54));
+    store->SaveProfiles();
+    EXPECT_EQ(settings.Profiles()->Items(0)->AlternateDns(), QStringLiteral("203.0.113.54"));
+}
+
+// A document written before profiles had a second server has no element for it.
+TEST_F(IpStore, TheSecondServerIsReadAndItsAbsenceMeansNone) {
+    AddProfileItem(QStringLiteral("Earlier"), kLan);
+    AddProfileItem(QStringLiteral("Later"), kLan)->SetAlternateDns(QStringLiteral("198.51.100.2"));
+    AddProfileItem(QStringLiteral("Written without"), kLan)
+        ->SetAlternateDns(QStringLiteral("0.0.0.0"));
+    store->LoadProfiles();
+    ASSERT_EQ(profiles.Count(), 3);
+    EXPECT_FALSE(profiles.Items(0)->HasAlternateDns());
+    EXPECT_TRUE(IpEqual(profiles.Items(0)->AlternateDns(), MakeIp(0, 0, 0, 0)));
+    EXPECT_TRUE(profiles.Items(1)->HasAlternateDns());
+    EXPECT_TRUE(IpEqual(profiles.Items(1)->AlternateDns(), MakeIp(198, 51, 100, 2)));
+    EXPECT_FALSE(profiles.Items(2)->HasAlternateDns());
 }
 
 TEST_F(IpStore, AdapterDroppedByARefreshIsStillSavedWithItsGUID) {

@@ -46,6 +46,7 @@ void FillExample(TIpSettings& ASettings) {
     profile->SetDns(QStringLiteral("198.51.100.53"));
     profile->SetAutoDns(false);
     profile->SetAutoIp(true);
+    profile->SetAlternateDns(QStringLiteral("198.51.100.54"));
     ASettings.SetAutoUpdate(false);
     ASettings.SetStayRunning(true);
     ASettings.SetLang(QStringLiteral("/usr/share/zentrio/Lang/Fran\u00e7ais.lng"));
@@ -106,10 +107,11 @@ TEST_F(SettingsDocument, LayoutIsExactlyThePropertyNames) {
     const QByteArray data = ReadFile(File());
     EXPECT_TRUE(data.startsWith(Declaration)) << data.left(60).toStdString();
     const QDomDocument doc = Parse(data);
-    EXPECT_EQ(Layout(doc.documentElement()),
-              QStringLiteral("Root(Brenvo(Adapters(Item(Name,GUID)),Profiles(Item(Name,Guid,"
-                             "AdapterGUID,IpAddress,Mask,Gateway,Dns,AutoDns,AutoIp))),"
-                             "AutoUpdate,StayRunning,Lang)"));
+    EXPECT_EQ(
+        Layout(doc.documentElement()),
+        QStringLiteral("Root(Brenvo(Adapters(Item(Name,GUID)),Profiles(Item(Name,Guid,"
+                       "AdapterGUID,IpAddress,Mask,Gateway,Dns,AutoDns,AutoIp,AlternateDns))),"
+                       "AutoUpdate,StayRunning,Lang)"));
     const QDomElement root = doc.documentElement();
     const QDomElement profile =
         root.firstChildElement("Brenvo").firstChildElement("Profiles").firstChildElement("Item");
@@ -149,6 +151,7 @@ TEST_F(SettingsDocument, WrittenAndReadBackGivesTheSameSettings) {
     EXPECT_EQ(b->Dns(), a->Dns());
     EXPECT_EQ(b->AutoDns(), a->AutoDns());
     EXPECT_EQ(b->AutoIp(), a->AutoIp());
+    EXPECT_EQ(b->AlternateDns(), a->AlternateDns());
     EXPECT_EQ(read.Brenvo()->Profiles()->Items(1)->Name(), QStringLiteral("second"));
     // Saving what was read gives the same file.
     const QByteArray first = ReadFile(File());
@@ -733,5 +736,101 @@ TEST_F(SettingsLifetime, FailedWriteAtExitIsReportedAndTheObjectIsGone) {
 }
 
 } // namespace
+
+// The settings document as the program read it before profiles had a second DNS server.
+class TEarlierProfileSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString Name MEMBER FName)
+    Q_PROPERTY(QString Guid MEMBER FGuid)
+    Q_PROPERTY(QString AdapterGUID MEMBER FAdapterGUID)
+    Q_PROPERTY(QString IpAddress MEMBER FIpAddress)
+    Q_PROPERTY(QString Mask MEMBER FMask)
+    Q_PROPERTY(QString Gateway MEMBER FGateway)
+    Q_PROPERTY(QString Dns MEMBER FDns)
+    Q_PROPERTY(bool AutoDns MEMBER FAutoDns)
+    Q_PROPERTY(bool AutoIp MEMBER FAutoIp)
+public:
+    QString FName, FGuid, FAdapterGUID, FIpAddress, FMask, FGateway, FDns;
+    bool FAutoDns = false;
+    bool FAutoIp = false;
+};
+
+class TEarlierProfilesSettings : public TDOwnedCollection<TEarlierProfileSettings> {
+    Q_OBJECT
+public:
+    using TDOwnedCollection::TDOwnedCollection;
+};
+
+class TEarlierBrenvoSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(TAdaptersSettings* Adapters READ Adapters)
+    Q_PROPERTY(TEarlierProfilesSettings* Profiles READ Profiles)
+public:
+    TAdaptersSettings* Adapters() { return &FAdapters; }
+    TEarlierProfilesSettings* Profiles() { return &FProfiles; }
+
+private:
+    TAdaptersSettings FAdapters;
+    TEarlierProfilesSettings FProfiles;
+};
+
+class TEarlierSettings : public TAppSettings {
+    Q_OBJECT
+    Q_PROPERTY(TEarlierBrenvoSettings* Brenvo READ Brenvo)
+    Q_PROPERTY(bool AutoUpdate MEMBER FAutoUpdate)
+    Q_PROPERTY(bool StayRunning MEMBER FStayRunning)
+    Q_PROPERTY(QString Lang MEMBER FLang)
+public:
+    explicit TEarlierSettings(QString AFileName) : FName(std::move(AFileName)) {}
+    TEarlierBrenvoSettings* Brenvo() { return &FBrenvo; }
+    bool FAutoUpdate = true;
+    bool FStayRunning = true;
+    QString FLang;
+
+protected:
+    QString GetFileName() override { return FName; }
+
+private:
+    QString FName;
+    TEarlierBrenvoSettings FBrenvo;
+};
+
+// A new element of a profile is skipped by a reader that does not know it; the rest of the
+// document means what it meant.
+TEST_F(SettingsDocument, AnEarlierReaderReadsADocumentWithTheSecondServer) {
+    TIpSettings written;
+    FillExample(written);
+    written.Save();
+    ASSERT_TRUE(ReadFile(File()).contains("<AlternateDns>198.51.100.54</AlternateDns>"));
+
+    TEarlierSettings earlier(File());
+    earlier.Load();
+    EXPECT_TRUE(earlier.LoadError().isEmpty()) << earlier.LoadError().toStdString();
+    EXPECT_TRUE(earlier.DamagedFileName().isEmpty());
+    EXPECT_FALSE(earlier.FAutoUpdate);
+    EXPECT_EQ(earlier.FLang, written.Lang());
+    ASSERT_EQ(earlier.Brenvo()->Adapters()->Count(), 1);
+    ASSERT_EQ(earlier.Brenvo()->Profiles()->Count(), 1);
+    const TProfileSettings* a = written.Brenvo()->Profiles()->Items(0);
+    const TEarlierProfileSettings* b = earlier.Brenvo()->Profiles()->Items(0);
+    EXPECT_EQ(b->FName, a->Name());
+    EXPECT_EQ(b->FGuid, a->Guid());
+    EXPECT_EQ(b->FAdapterGUID, a->AdapterGUID());
+    EXPECT_EQ(b->FIpAddress, a->IpAddress());
+    EXPECT_EQ(b->FMask, a->Mask());
+    EXPECT_EQ(b->FGateway, a->Gateway());
+    EXPECT_EQ(b->FDns, a->Dns());
+    EXPECT_EQ(b->FAutoDns, a->AutoDns());
+    EXPECT_EQ(b->FAutoIp, a->AutoIp());
+}
+
+TEST_F(SettingsDocument, ADocumentFromBeforeTheSecondServerHasNone) {
+    WriteFile(File(), ReadFile(QStringLiteral(SETTINGS_TEST_DATA "/Preferences.example.xml")));
+    TIpSettings settings;
+    settings.Load();
+    ASSERT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
+    ASSERT_EQ(settings.Brenvo()->Profiles()->Count(), 2);
+    EXPECT_TRUE(settings.Brenvo()->Profiles()->Items(0)->AlternateDns().isEmpty());
+}
 
 #include "test_Settings.moc"
