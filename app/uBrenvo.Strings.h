@@ -1,6 +1,8 @@
 #pragma once
 // The texts the program composes in code rather than taking them from a form. The localizer
 // translates them by property name like any published text of a form.
+#include "uSwitchCheck.h"
+
 #include <QObject>
 #include <QString>
 
@@ -30,6 +32,18 @@ class TBrenvoStrings : public QObject {
     Q_PROPERTY(QString SwitchHint READ SwitchHint WRITE SetSwitchHint)
     Q_PROPERTY(QString EditHint READ EditHint WRITE SetEditHint)
     Q_PROPERTY(QString DeleteHint READ DeleteHint WRITE SetDeleteHint)
+    Q_PROPERTY(QString SwitchDhcpNotTaken READ SwitchDhcpNotTaken WRITE SetSwitchDhcpNotTaken)
+    Q_PROPERTY(QString SwitchNoLease READ SwitchNoLease WRITE SetSwitchNoLease)
+    Q_PROPERTY(QString SwitchStaticNotTaken READ SwitchStaticNotTaken WRITE SetSwitchStaticNotTaken)
+    Q_PROPERTY(QString SwitchAddressDiffers READ SwitchAddressDiffers WRITE SetSwitchAddressDiffers)
+    Q_PROPERTY(QString SwitchMaskDiffers READ SwitchMaskDiffers WRITE SetSwitchMaskDiffers)
+    Q_PROPERTY(QString SwitchGatewayDiffers READ SwitchGatewayDiffers WRITE SetSwitchGatewayDiffers)
+    Q_PROPERTY(
+        QString SwitchDnsDhcpNotTaken READ SwitchDnsDhcpNotTaken WRITE SetSwitchDnsDhcpNotTaken)
+    Q_PROPERTY(QString SwitchDnsStaticNotTaken READ SwitchDnsStaticNotTaken WRITE
+                   SetSwitchDnsStaticNotTaken)
+    Q_PROPERTY(QString SwitchDnsDiffers READ SwitchDnsDiffers WRITE SetSwitchDnsDiffers)
+    Q_PROPERTY(QString SwitchNone READ SwitchNone WRITE SetSwitchNone)
 
 public:
     TBrenvoStrings();
@@ -98,6 +112,29 @@ public:
     void SetEditHint(const QString& AValue) { FEditHint = AValue; }
     QString DeleteHint() const { return FDeleteHint; }
     void SetDeleteHint(const QString& AValue) { FDeleteHint = AValue; }
+    // What a switch that did not take left differing on the adapter (%1 what the adapter has,
+    // %2 what the profile asks for; either may be left out), and the word for no value.
+    const TDifferenceTexts& SwitchDifferences() const { return FSwitch; }
+    QString SwitchDhcpNotTaken() const { return FSwitch.DhcpNotTaken; }
+    void SetSwitchDhcpNotTaken(const QString& AValue) { FSwitch.DhcpNotTaken = AValue; }
+    QString SwitchNoLease() const { return FSwitch.NoLease; }
+    void SetSwitchNoLease(const QString& AValue) { FSwitch.NoLease = AValue; }
+    QString SwitchStaticNotTaken() const { return FSwitch.StaticNotTaken; }
+    void SetSwitchStaticNotTaken(const QString& AValue) { FSwitch.StaticNotTaken = AValue; }
+    QString SwitchAddressDiffers() const { return FSwitch.AddressDiffers; }
+    void SetSwitchAddressDiffers(const QString& AValue) { FSwitch.AddressDiffers = AValue; }
+    QString SwitchMaskDiffers() const { return FSwitch.MaskDiffers; }
+    void SetSwitchMaskDiffers(const QString& AValue) { FSwitch.MaskDiffers = AValue; }
+    QString SwitchGatewayDiffers() const { return FSwitch.GatewayDiffers; }
+    void SetSwitchGatewayDiffers(const QString& AValue) { FSwitch.GatewayDiffers = AValue; }
+    QString SwitchDnsDhcpNotTaken() const { return FSwitch.DnsDhcpNotTaken; }
+    void SetSwitchDnsDhcpNotTaken(const QString& AValue) { FSwitch.DnsDhcpNotTaken = AValue; }
+    QString SwitchDnsStaticNotTaken() const { return FSwitch.DnsStaticNotTaken; }
+    void SetSwitchDnsStaticNotTaken(const QString& AValue) { FSwitch.DnsStaticNotTaken = AValue; }
+    QString SwitchDnsDiffers() const { return FSwitch.DnsDiffers; }
+    void SetSwitchDnsDiffers(const QString& AValue) { FSwitch.DnsDiffers = AValue; }
+    QString SwitchNone() const { return FSwitch.None; }
+    void SetSwitchNone(const QString& AValue) { FSwitch.None = AValue; }
 
 private:
     QString FShow;
@@ -124,6 +161,7 @@ private:
     QString FSwitchHint;
     QString FEditHint;
     QString FDeleteHint;
+    TDifferenceTexts FSwitch; // the built-in texts are the engine's
 };
 
 // The program's strings object, created on first use.

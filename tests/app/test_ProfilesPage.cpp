@@ -10,6 +10,7 @@
 #include "os/Elevation.h"
 
 #include <QSet>
+#include <QTimer>
 
 #include <QTest>
 #include <cmath>
@@ -207,6 +208,35 @@ TEST_F(Page_, AFailedSwitchShowsTheWarningWithTheToolsMessageAndClearsApplying) 
     EXPECT_TRUE(boxes.Requests()[0].Text.contains("The interface is not there."));
     EXPECT_FALSE(Model().Items(0)->Applying());
     EXPECT_FALSE(SelectRow(0)->lbStatus->isVisibleTo(row));
+}
+
+// The tool succeeded, yet the adapter does not show the profile: the warning says what differs,
+// in the user's language, and the window kept handling its events while the check waited.
+TEST_F(Page_, ASwitchTheAdapterDoesNotShowWarnsWhatDiffersInTheUsersLanguage) {
+    WindowsRegistryLayout::Interface values;
+    values.ipAddress = {"192.0.2.44"};
+    values.subnetMask = {"255.255.255.0"};
+    FLayout.SetInterface(kEth1, values);
+    BrenvoStrings().SetSwitchDhcpNotTaken(QStringLiteral("Der Adapter hat noch %1; DHCP wurde "
+                                                         "nicht übernommen."));
+    ScopedSwitchCheck check(true, 200);
+    int timersRun = 0;
+    QTimer ticker;
+    ticker.setInterval(10);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++timersRun; });
+    ticker.start();
+    TMessageBoxRecorder boxes;
+    SelectRow(1)->aSwitch->Execute();
+    ticker.stop();
+    ASSERT_EQ(boxes.Requests().size(), 1);
+    EXPECT_EQ(boxes.Requests()[0].Text,
+              BrenvoStrings().IncorrectIPProfile() +
+                  QStringLiteral("\r\nDer Adapter hat noch 192.0.2.44; DHCP wurde nicht "
+                                 "übernommen."));
+    EXPECT_GT(timersRun, 0) << "the event loop stood still while the check waited";
+    EXPECT_FALSE(Model().Items(1)->Applying());
+    EXPECT_FALSE(SwitchCheckOptions().Pause) << "the switch's way of waiting stayed";
+    FreeBrenvoStrings();
 }
 
 TEST_F(Page_, TheRowIsRepaintedAsApplyingWhileTheCommandsRun) {

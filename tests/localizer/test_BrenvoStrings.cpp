@@ -42,7 +42,18 @@ TEST_F(BrenvoStringsTest, BuiltInTextsMakeTheStringsSectionOfATemplate) {
                          {"DeleteCommand", "Delete"},
                          {"SwitchHint", "Switch to the profile \"%1\""},
                          {"EditHint", "Edit the profile \"%1\""},
-                         {"DeleteHint", "Delete the profile \"%1\""}}));
+                         {"DeleteHint", "Delete the profile \"%1\""},
+                         // What a switch that did not take left differing: the engine's texts.
+                         {"SwitchDhcpNotTaken", TDifferenceTexts().DhcpNotTaken},
+                         {"SwitchNoLease", TDifferenceTexts().NoLease},
+                         {"SwitchStaticNotTaken", TDifferenceTexts().StaticNotTaken},
+                         {"SwitchAddressDiffers", TDifferenceTexts().AddressDiffers},
+                         {"SwitchMaskDiffers", TDifferenceTexts().MaskDiffers},
+                         {"SwitchGatewayDiffers", TDifferenceTexts().GatewayDiffers},
+                         {"SwitchDnsDhcpNotTaken", TDifferenceTexts().DnsDhcpNotTaken},
+                         {"SwitchDnsStaticNotTaken", TDifferenceTexts().DnsStaticNotTaken},
+                         {"SwitchDnsDiffers", TDifferenceTexts().DnsDiffers},
+                         {"SwitchNone", "none"}}));
 }
 
 TEST_F(BrenvoStringsTest, ALanguageNamingOnlyHideChangesOnlyHide) {
