@@ -1,15 +1,22 @@
 #include "cIpProfiles.h"
 
+#include "fProfileExport.h"
 #include "iIpApp.Impl.h"
 #include "uApplication.h"
+#include "uBrenvo.Strings.h"
+#include "uFileDialogs.h"
 #include "uIpProfiles.Impl.h"
 #include "uProfileSwitch.h"
+#include "uMessageBox.h"
+#include "uModuleManager.h"
+#include "uProfileCommands.h"
 #include "uSettings.h"
 #include "uStartup.h"
 
 #include "os/Elevation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QUuid>
 
 QString NewProfileGuid() {
@@ -95,4 +102,70 @@ void TIpProfilesC::Restart() {
         application->Terminate();
     else
         QCoreApplication::quit();
+}
+
+void TIpProfilesC::ImportProfiles() {
+    if (SwitchRunning())
+        return; // an import may replace the profile being switched
+    const TBrenvoStrings& strings = BrenvoStrings();
+    const QString file = ChooseFile(
+        {false, strings.ImportCaption(), gSystemUtils->UserDocs(), strings.ProfilesFileFilter()});
+    if (file.isEmpty())
+        return;
+    TImportOutcome outcome;
+    try {
+        outcome = ImportIntoApp(
+            *IpApp(), ReadProfilesDocument(ReadProfilesFile(file), file),
+            [&strings](const QStringList& ANames) {
+                switch (MessageDlg(strings.ImportReplace().arg(ANames.join(QStringLiteral(", "))),
+                                   TMsgDlgType::Confirmation,
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+                case QMessageBox::Yes:
+                    return TReplaceAnswer::Replace;
+                case QMessageBox::No:
+                    return TReplaceAnswer::Keep;
+                default:
+                    return TReplaceAnswer::Cancel;
+                }
+            });
+    } catch (const Exception& error) {
+        MessageDlg(strings.ImportFailed() + QStringLiteral("\r\n") + error.Message(),
+                   TMsgDlgType::Warning);
+        return;
+    }
+    if (outcome.Cancelled)
+        return;
+    if (IIpProfilesV* view = View())
+        view->FillProfiles();
+    if (!outcome.SaveError.isEmpty())
+        MessageDlg(strings.ImportNotSaved() + QStringLiteral("\r\n") + outcome.SaveError,
+                   TMsgDlgType::Warning);
+    if (!outcome.Result.Unbound.isEmpty())
+        MessageDlg(strings.ImportUnbound().arg(outcome.Result.Unbound.join(QStringLiteral(", "))),
+                   TMsgDlgType::Information);
+}
+
+void TIpProfilesC::ExportProfiles() {
+    const TBrenvoStrings& strings = BrenvoStrings();
+    QList<const TIpProfile*> profiles;
+    for (int i = 0; i < FProfiles->Count(); ++i)
+        profiles << FProfiles->Items(i);
+    if (profiles.isEmpty())
+        return; // nothing to export: the page offers the command only with profiles
+    TProfileExport chooser;
+    chooser.SetProfiles(profiles);
+    if (!chooser.Execute())
+        return;
+    const QString file =
+        ChooseFile({true, strings.ExportCaption(),
+                    QDir(gSystemUtils->UserDocs()).filePath(strings.ExportFileName()),
+                    strings.ProfilesFileFilter()});
+    if (file.isEmpty())
+        return;
+    try {
+        ::ExportProfiles(chooser.Chosen(), file);
+    } catch (const Exception& error) {
+        MessageDlg(strings.ExportFailed() + QStringLiteral("\r\n") + error.Message(),
+                   TMsgDlgType::Warning);
+    }
 }

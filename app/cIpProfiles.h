@@ -1,6 +1,7 @@
 #pragma once
 // The Profiles page controller: adds, edits and deletes profiles through the profile editor,
-// and, where the system can (Windows), restarts the program with elevation.
+// imports and exports them, and, where the system can (Windows), restarts the program with
+// elevation.
 #include "iBrenvo.h"
 #include "uDObject.h"
 
@@ -19,6 +20,8 @@ public:
     void EditProfile() override;
     void DeleteProfile() override;
     void Restart() override;
+    void ImportProfiles() override;
+    void ExportProfiles() override;
 
 private:
     IIpProfilesV* View() const;

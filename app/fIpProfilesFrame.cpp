@@ -3,6 +3,7 @@
 #include "uBrenvo.Strings.h"
 #include "uIpProfiles.h"
 #include "uModuleManager.h"
+#include "uProfileSwitch.h"
 
 #include "os/Elevation.h"
 
@@ -15,23 +16,6 @@
 namespace {
 
 constexpr int NetworkWatchInterval = 1000; // milliseconds
-
-QString MissingRightsText(const os::NetworkChangeRights& ARights) {
-    const TBrenvoStrings& strings = BrenvoStrings();
-    switch (ARights.gap) {
-    case os::RightsGap::NotInstalled:
-        return strings.RightsNotInstalled();
-    case os::RightsGap::Refused:
-        return strings.RightsRefused();
-    case os::RightsGap::NoPolkit:
-        return strings.RightsNoPolkit().arg(QString::fromStdString(ARights.detail));
-    case os::RightsGap::NoPkexec:
-        return strings.RightsNoPkexec();
-    case os::RightsGap::None:
-        break;
-    }
-    return {};
-}
 
 } // namespace
 
@@ -77,6 +61,8 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     ilToolbar = new TImageList(this, QStringLiteral("ilToolbar"), 16, 16);
     ilToolbar->AddResource(QStringLiteral("plus"));
     ilToolbar->AddResource(QStringLiteral("add_16x16"));
+    ilToolbar->AddResource(QStringLiteral("import-16"));
+    ilToolbar->AddResource(QStringLiteral("export-16"));
     tbToolbar = new TToolBar(this, QStringLiteral("tbToolbar"));
     tbToolbar->SetImages(ilToolbar);
     tbToolbar->SetShowCaptions(true);
@@ -86,6 +72,18 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     buAdd->OnClick = [this](auto*) {
         if (FControllerLink)
             FControllerLink->Get()->AddProfile();
+    };
+    buImport =
+        new TToolButton(tbToolbar, QStringLiteral("buImport"), QStringLiteral("Import..."), 2);
+    buImport->OnClick = [this](auto*) {
+        if (FControllerLink)
+            FControllerLink->Get()->ImportProfiles();
+    };
+    buExport =
+        new TToolButton(tbToolbar, QStringLiteral("buExport"), QStringLiteral("Export..."), 3);
+    buExport->OnClick = [this](auto*) {
+        if (FControllerLink)
+            FControllerLink->Get()->ExportProfiles();
     };
     layout->addWidget(tbToolbar);
 
@@ -185,7 +183,7 @@ void TIpProfilesFrame::CheckAdmin() {
     // A restart is offered only where it can bring the rights; elsewhere the panel says what
     // is missing instead.
     buRestart->setVisible(os::CanRestartElevated());
-    const QString missing = MissingRightsText(FRightsSource());
+    const QString missing = RightsMissingText(FRightsSource());
     lbAdmRightsMissing->setText(missing);
     lbAdmRightsMissing->setVisible(!missing.isEmpty());
     paRights->show();
@@ -203,6 +201,7 @@ void TIpProfilesFrame::SetProfiles(TIpProfiles* AValue) {
 
 void TIpProfilesFrame::FillProfiles() {
     clProfiles->Clear();
+    buExport->setEnabled(FProfiles && FProfiles->Count() > 0);
     if (!FProfiles)
         return;
     for (int i = 0; i < FProfiles->Count(); ++i)

@@ -1,7 +1,7 @@
 #pragma once
-// The Profiles page: one row per profile, Add, and on the selected row Switch, Edit and Delete;
-// without administrative rights, a panel that says what is missing (and, where the system can
-// restart programs elevated, offers that).
+// The Profiles page: one row per profile, Add, Import and Export, and on the selected row
+// Switch, Edit and Delete; without administrative rights, a panel that says what is missing
+// (and, where the system can restart programs elevated, offers that).
 //
 // Keyboard, besides the list's own keys: Return switches the selected profile (as a double
 // click does), F2 or Ctrl+E edits it and Delete deletes it, each only when the selected row's
@@ -70,6 +70,8 @@ public:
     QLabel* lbAdmRightsMissing;
     TToolBar* tbToolbar;
     TToolButton* buAdd;
+    TToolButton* buImport;
+    TToolButton* buExport;
     TOvComplexList* clProfiles;
     TImageList* ilToolbar;
     TTimer* tmNetworkWatch;

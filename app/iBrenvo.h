@@ -26,6 +26,9 @@ public:
     virtual void EditProfile() = 0;
     virtual void DeleteProfile() = 0;
     virtual void Restart() = 0;
+    // Profiles from a file the user chooses, and the chosen profiles to one.
+    virtual void ImportProfiles() = 0;
+    virtual void ExportProfiles() = 0;
 };
 
 class IIpProfileEditorV {

@@ -44,6 +44,32 @@ class TBrenvoStrings : public QObject {
                    SetSwitchDnsStaticNotTaken)
     Q_PROPERTY(QString SwitchDnsDiffers READ SwitchDnsDiffers WRITE SetSwitchDnsDiffers)
     Q_PROPERTY(QString SwitchNone READ SwitchNone WRITE SetSwitchNone)
+    Q_PROPERTY(QString ImportCaption READ ImportCaption WRITE SetImportCaption)
+    Q_PROPERTY(QString ExportCaption READ ExportCaption WRITE SetExportCaption)
+    Q_PROPERTY(QString ProfilesFileFilter READ ProfilesFileFilter WRITE SetProfilesFileFilter)
+    Q_PROPERTY(QString ExportFileName READ ExportFileName WRITE SetExportFileName)
+    Q_PROPERTY(QString ImportFailed READ ImportFailed WRITE SetImportFailed)
+    Q_PROPERTY(QString ExportFailed READ ExportFailed WRITE SetExportFailed)
+    Q_PROPERTY(QString ImportReplace READ ImportReplace WRITE SetImportReplace)
+    Q_PROPERTY(QString ImportUnbound READ ImportUnbound WRITE SetImportUnbound)
+    Q_PROPERTY(QString ImportNotSaved READ ImportNotSaved WRITE SetImportNotSaved)
+    Q_PROPERTY(QString CliHelp READ CliHelp WRITE SetCliHelp)
+    Q_PROPERTY(QString CliUnknownOption READ CliUnknownOption WRITE SetCliUnknownOption)
+    Q_PROPERTY(QString CliMissingValue READ CliMissingValue WRITE SetCliMissingValue)
+    Q_PROPERTY(QString CliUnexpected READ CliUnexpected WRITE SetCliUnexpected)
+    Q_PROPERTY(QString CliOneCommand READ CliOneCommand WRITE SetCliOneCommand)
+    Q_PROPERTY(QString CliReplaceAlone READ CliReplaceAlone WRITE SetCliReplaceAlone)
+    Q_PROPERTY(QString CliNoProfile READ CliNoProfile WRITE SetCliNoProfile)
+    Q_PROPERTY(QString CliSharedName READ CliSharedName WRITE SetCliSharedName)
+    Q_PROPERTY(QString CliNoAdapter READ CliNoAdapter WRITE SetCliNoAdapter)
+    Q_PROPERTY(QString CliNoRights READ CliNoRights WRITE SetCliNoRights)
+    Q_PROPERTY(QString CliKept READ CliKept WRITE SetCliKept)
+    Q_PROPERTY(QString CliBusy READ CliBusy WRITE SetCliBusy)
+    Q_PROPERTY(QString CliNoAnswer READ CliNoAnswer WRITE SetCliNoAnswer)
+    Q_PROPERTY(QString CliOldInstance READ CliOldInstance WRITE SetCliOldInstance)
+    Q_PROPERTY(
+        QString CliSettingsUnreadable READ CliSettingsUnreadable WRITE SetCliSettingsUnreadable)
+    Q_PROPERTY(QString CliStillRunning READ CliStillRunning WRITE SetCliStillRunning)
 
 public:
     TBrenvoStrings();
@@ -135,6 +161,81 @@ public:
     void SetSwitchDnsDiffers(const QString& AValue) { FSwitch.DnsDiffers = AValue; }
     QString SwitchNone() const { return FSwitch.None; }
     void SetSwitchNone(const QString& AValue) { FSwitch.None = AValue; }
+    // Title of the file dialog that chooses a profiles file to import.
+    QString ImportCaption() const { return FImportCaption; }
+    void SetImportCaption(const QString& AValue) { FImportCaption = AValue; }
+    // Title of the file dialog that chooses where the profiles go.
+    QString ExportCaption() const { return FExportCaption; }
+    void SetExportCaption(const QString& AValue) { FExportCaption = AValue; }
+    // The file types the two dialogs offer (Qt's filter form).
+    QString ProfilesFileFilter() const { return FProfilesFileFilter; }
+    void SetProfilesFileFilter(const QString& AValue) { FProfilesFileFilter = AValue; }
+    // The file name an export proposes.
+    QString ExportFileName() const { return FExportFileName; }
+    void SetExportFileName(const QString& AValue) { FExportFileName = AValue; }
+    // First line when an import is refused; the reason follows.
+    QString ImportFailed() const { return FImportFailed; }
+    void SetImportFailed(const QString& AValue) { FImportFailed = AValue; }
+    // First line when an export fails; the reason follows.
+    QString ExportFailed() const { return FExportFailed; }
+    void SetExportFailed(const QString& AValue) { FExportFailed = AValue; }
+    // The question before an import replaces profiles (%1: their names).
+    QString ImportReplace() const { return FImportReplace; }
+    void SetImportReplace(const QString& AValue) { FImportReplace = AValue; }
+    // After an import (%1: the names).
+    QString ImportUnbound() const { return FImportUnbound; }
+    void SetImportUnbound(const QString& AValue) { FImportUnbound = AValue; }
+    // First line when an import could not be saved; the reason follows.
+    QString ImportNotSaved() const { return FImportNotSaved; }
+    void SetImportNotSaved(const QString& AValue) { FImportNotSaved = AValue; }
+    // The command line's help text.
+    QString CliHelp() const { return FCliHelp; }
+    void SetCliHelp(const QString& AValue) { FCliHelp = AValue; }
+    // Command line: an option that does not exist.
+    QString CliUnknownOption() const { return FCliUnknownOption; }
+    void SetCliUnknownOption(const QString& AValue) { FCliUnknownOption = AValue; }
+    // Command line: an option without its value.
+    QString CliMissingValue() const { return FCliMissingValue; }
+    void SetCliMissingValue(const QString& AValue) { FCliMissingValue = AValue; }
+    // Command line: an argument no option takes.
+    QString CliUnexpected() const { return FCliUnexpected; }
+    void SetCliUnexpected(const QString& AValue) { FCliUnexpected = AValue; }
+    // Command line: two commands at once.
+    QString CliOneCommand() const { return FCliOneCommand; }
+    void SetCliOneCommand(const QString& AValue) { FCliOneCommand = AValue; }
+    // Command line: --replace without --import.
+    QString CliReplaceAlone() const { return FCliReplaceAlone; }
+    void SetCliReplaceAlone(const QString& AValue) { FCliReplaceAlone = AValue; }
+    // Command line: no such profile.
+    QString CliNoProfile() const { return FCliNoProfile; }
+    void SetCliNoProfile(const QString& AValue) { FCliNoProfile = AValue; }
+    // Command line: a name two profiles share (%2: their GUIDs).
+    QString CliSharedName() const { return FCliSharedName; }
+    void SetCliSharedName(const QString& AValue) { FCliSharedName = AValue; }
+    // Command line: switching a profile whose adapter is gone.
+    QString CliNoAdapter() const { return FCliNoAdapter; }
+    void SetCliNoAdapter(const QString& AValue) { FCliNoAdapter = AValue; }
+    // Command line: no way to switch (%1: what is missing).
+    QString CliNoRights() const { return FCliNoRights; }
+    void SetCliNoRights(const QString& AValue) { FCliNoRights = AValue; }
+    // Command line: an import kept a profile.
+    QString CliKept() const { return FCliKept; }
+    void SetCliKept(const QString& AValue) { FCliKept = AValue; }
+    // Command line: the running program cannot take the command now.
+    QString CliBusy() const { return FCliBusy; }
+    void SetCliBusy(const QString& AValue) { FCliBusy = AValue; }
+    // Command line: the running program ended or hangs.
+    QString CliNoAnswer() const { return FCliNoAnswer; }
+    void SetCliNoAnswer(const QString& AValue) { FCliNoAnswer = AValue; }
+    // Command line: an older running program.
+    QString CliOldInstance() const { return FCliOldInstance; }
+    void SetCliOldInstance(const QString& AValue) { FCliOldInstance = AValue; }
+    // Command line: the settings file is damaged or unreadable.
+    QString CliSettingsUnreadable() const { return FCliSettingsUnreadable; }
+    void SetCliSettingsUnreadable(const QString& AValue) { FCliSettingsUnreadable = AValue; }
+    // Command line: another command holds the settings.
+    QString CliStillRunning() const { return FCliStillRunning; }
+    void SetCliStillRunning(const QString& AValue) { FCliStillRunning = AValue; }
 
 private:
     QString FShow;
@@ -162,6 +263,31 @@ private:
     QString FEditHint;
     QString FDeleteHint;
     TDifferenceTexts FSwitch; // the built-in texts are the engine's
+    QString FImportCaption;
+    QString FExportCaption;
+    QString FProfilesFileFilter;
+    QString FExportFileName;
+    QString FImportFailed;
+    QString FExportFailed;
+    QString FImportReplace;
+    QString FImportUnbound;
+    QString FImportNotSaved;
+    QString FCliHelp;
+    QString FCliUnknownOption;
+    QString FCliMissingValue;
+    QString FCliUnexpected;
+    QString FCliOneCommand;
+    QString FCliReplaceAlone;
+    QString FCliNoProfile;
+    QString FCliSharedName;
+    QString FCliNoAdapter;
+    QString FCliNoRights;
+    QString FCliKept;
+    QString FCliBusy;
+    QString FCliNoAnswer;
+    QString FCliOldInstance;
+    QString FCliSettingsUnreadable;
+    QString FCliStillRunning;
 };
 
 // The program's strings object, created on first use.

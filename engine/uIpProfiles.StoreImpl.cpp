@@ -27,22 +27,11 @@ void TIpStoreImpl::LoadProfiles() {
     TProfilesSettings* items = FSettings->Profiles();
     for (int i = 0; i < items->Count(); ++i) {
         const TProfileSettings* item = items->Items(i);
-        auto profile = std::make_unique<TIpProfileImpl>();
-        profile->SetGuid(item->Guid());
-        profile->SetName(item->Name());
+        std::unique_ptr<TIpProfileImpl> profile = ReadProfileItem(*item);
         // Exact match; a profile whose adapter is not in the list keeps the binding by GUID,
         // so a later refresh that finds the adapter binds it again.
         profile->SetAdapter(FAdapters->FindByGUID(item->AdapterGUID()));
         profile->SetAdapterGUID(item->AdapterGUID());
-        profile->SetIpAddress(StrToIp(item->IpAddress()));
-        profile->SetMask(StrToIp(item->Mask()));
-        profile->SetGateway(StrToIp(item->Gateway()));
-        profile->SetDns(StrToIp(item->Dns()));
-        // A document written before the second server existed has no text for it: none.
-        profile->SetAlternateDns(item->AlternateDns().isEmpty() ? MakeIp(0, 0, 0, 0)
-                                                                : StrToIp(item->AlternateDns()));
-        profile->SetAutoDns(item->AutoDns());
-        profile->SetAutoIp(item->AutoIp());
         FProfiles->Add(std::move(profile));
     }
 }
@@ -61,19 +50,37 @@ void TIpStoreImpl::SaveAdapters() {
 void TIpStoreImpl::SaveProfiles() {
     TProfilesSettings* items = FSettings->Profiles();
     items->Clear();
-    for (int i = 0; i < FProfiles->Count(); ++i) {
-        const TIpProfile* profile = FProfiles->Items(i);
-        TProfileSettings* item = items->Add();
-        item->SetGuid(profile->Guid());
-        item->SetName(profile->Name());
-        // The adapter it was last bound to, also while it has none.
-        item->SetAdapterGUID(profile->AdapterGUID());
-        item->SetIpAddress(IpToStr(profile->IpAddress()));
-        item->SetMask(IpToStr(profile->Mask()));
-        item->SetGateway(IpToStr(profile->Gateway()));
-        item->SetDns(IpToStr(profile->Dns()));
-        item->SetAlternateDns(IpToStr(profile->AlternateDns()));
-        item->SetAutoDns(profile->AutoDns());
-        item->SetAutoIp(profile->AutoIp());
-    }
+    for (int i = 0; i < FProfiles->Count(); ++i)
+        WriteProfileItem(*FProfiles->Items(i), *items->Add());
+}
+
+void WriteProfileItem(const TIpProfile& AProfile, TProfileSettings& AItem) {
+    AItem.SetGuid(AProfile.Guid());
+    AItem.SetName(AProfile.Name());
+    // The adapter it was last bound to, also while it has none.
+    AItem.SetAdapterGUID(AProfile.AdapterGUID());
+    AItem.SetIpAddress(IpToStr(AProfile.IpAddress()));
+    AItem.SetMask(IpToStr(AProfile.Mask()));
+    AItem.SetGateway(IpToStr(AProfile.Gateway()));
+    AItem.SetDns(IpToStr(AProfile.Dns()));
+    AItem.SetAutoDns(AProfile.AutoDns());
+    AItem.SetAutoIp(AProfile.AutoIp());
+    AItem.SetAlternateDns(IpToStr(AProfile.AlternateDns()));
+}
+
+std::unique_ptr<TIpProfileImpl> ReadProfileItem(const TProfileSettings& AItem) {
+    auto profile = std::make_unique<TIpProfileImpl>();
+    profile->SetGuid(AItem.Guid());
+    profile->SetName(AItem.Name());
+    profile->SetAdapterGUID(AItem.AdapterGUID());
+    profile->SetIpAddress(StrToIp(AItem.IpAddress()));
+    profile->SetMask(StrToIp(AItem.Mask()));
+    profile->SetGateway(StrToIp(AItem.Gateway()));
+    profile->SetDns(StrToIp(AItem.Dns()));
+    // A document written before the second server existed has no text for it: none.
+    profile->SetAlternateDns(AItem.AlternateDns().isEmpty() ? MakeIp(0, 0, 0, 0)
+                                                            : StrToIp(AItem.AlternateDns()));
+    profile->SetAutoDns(AItem.AutoDns());
+    profile->SetAutoIp(AItem.AutoIp());
+    return profile;
 }

@@ -5,6 +5,11 @@
 #include "uIpProfiles.Impl.h"
 #include "uIpProfiles.h"
 
+// One profile to and from its item of the document; the adapter binding is the caller's (the
+// item's AdapterGUID is copied as it is).
+void WriteProfileItem(const TIpProfile& AProfile, TProfileSettings& AItem);
+std::unique_ptr<TIpProfileImpl> ReadProfileItem(const TProfileSettings& AItem);
+
 class TIpStoreImpl : public TIpStore {
 public:
     // Refers to all three; owns none of them.

@@ -98,6 +98,17 @@ void TIpProfiles::Delete(TIpProfile* AProfile) {
     FProfiles.erase(it);
 }
 
+bool TIpProfiles::Replace(TIpProfile* AOld, std::unique_ptr<TIpProfile> ANew) {
+    const auto it = std::find_if(FProfiles.begin(), FProfiles.end(),
+                                 [AOld](const auto& item) { return item.get() == AOld; });
+    if (it == FProfiles.end() || !ANew || FWorkingProfile == AOld)
+        return false;
+    AOld->SetProfiles(nullptr);
+    ANew->SetProfiles(this);
+    *it = std::move(ANew);
+    return true;
+}
+
 void TIpProfiles::Clear() {
     for (const auto& profile : FProfiles)
         profile->SetProfiles(nullptr);

@@ -155,6 +155,9 @@ public:
     void Add(std::unique_ptr<TIpProfile> AProfile);
     // Destroys the profile; a profile of another list is left alone.
     void Delete(TIpProfile* AProfile);
+    // Puts ANew in the place of AOld, which is destroyed. False, changing nothing, when AOld is
+    // not in the list or is being switched.
+    bool Replace(TIpProfile* AOld, std::unique_ptr<TIpProfile> ANew);
     void Clear();
     // Exact, case-sensitive match; nullptr when there is none.
     TIpProfile* FindByGUID(const QString& AGUID) const;

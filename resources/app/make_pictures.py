@@ -178,6 +178,24 @@ def refresh():
             (polygon([(0.5, 0.0), (0.5, 0.32), (0.28, 0.16)]), vgradient(*BLUE))]
 
 
+def import_profiles():
+    # A sheet with a blue arrow coming into it from above.
+    return [(rounded(0.16, 0.36, 0.84, 0.94, 0.08), vgradient(*GREY)),
+            (rect(0.28, 0.62, 0.72, 0.67), solid(*DARK)),
+            (rect(0.28, 0.76, 0.6, 0.81), solid(*DARK)),
+            (union(rect(0.42, 0.02, 0.58, 0.34), polygon([(0.24, 0.3), (0.76, 0.3), (0.5, 0.56)])),
+             vgradient(*BLUE))]
+
+
+def export_profiles():
+    # A sheet with a green arrow leaving it upwards.
+    return [(rounded(0.16, 0.36, 0.84, 0.94, 0.08), vgradient(*GREY)),
+            (rect(0.28, 0.62, 0.72, 0.67), solid(*DARK)),
+            (rect(0.28, 0.76, 0.6, 0.81), solid(*DARK)),
+            (union(rect(0.42, 0.26, 0.58, 0.56), polygon([(0.24, 0.3), (0.76, 0.3), (0.5, 0.02)])),
+             vgradient(*GREEN))]
+
+
 def program_icon():
     # An orange disc with a white "Z" made of two bars and a diagonal.
     return [(circle(0.5, 0.5, 0.47), vgradient(*ORANGE)),
@@ -195,6 +213,8 @@ PICTURES = {  # resource name: (size, drawing)
     "edit-16": (16, edit),
     "delete_16x16": (16, delete),
     "refresh-16": (16, refresh),
+    "import-16": (16, import_profiles),
+    "export-16": (16, export_profiles),
     "zentrio-32": (32, program_icon),
 }
 ICON_SIZES = (16, 32, 48, 64, 128, 256)

@@ -118,6 +118,10 @@ protected:
         FreeLocalizerInstance();
         FreeIpApp();
         IpSettings()->SetAutoSave(false);
+        // The next test starts without a settings file: what this one wrote goes, backups too.
+        for (const QString& backup : IpSettings()->Backups())
+            QFile::remove(backup);
+        QFile::remove(IpSettings()->FileName());
         FinalizeIpSettings();
         gSystemUtils = FReal;
         ModuleManagerShutdown();

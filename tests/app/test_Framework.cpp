@@ -26,6 +26,8 @@ struct TestController : TDObject, IIpProfilesC {
     void EditProfile() override {}
     void DeleteProfile() override {}
     void Restart() override {}
+    void ImportProfiles() override {}
+    void ExportProfiles() override {}
     int& Ended;
 };
 

@@ -53,7 +53,33 @@ TEST_F(BrenvoStringsTest, BuiltInTextsMakeTheStringsSectionOfATemplate) {
                          {"SwitchDnsDhcpNotTaken", TDifferenceTexts().DnsDhcpNotTaken},
                          {"SwitchDnsStaticNotTaken", TDifferenceTexts().DnsStaticNotTaken},
                          {"SwitchDnsDiffers", TDifferenceTexts().DnsDiffers},
-                         {"SwitchNone", "none"}}));
+                         {"SwitchNone", "none"},
+                         // Import, export and the command line.
+                         {"ImportCaption", BrenvoStrings().ImportCaption()},
+                         {"ExportCaption", BrenvoStrings().ExportCaption()},
+                         {"ProfilesFileFilter", BrenvoStrings().ProfilesFileFilter()},
+                         {"ExportFileName", BrenvoStrings().ExportFileName()},
+                         {"ImportFailed", BrenvoStrings().ImportFailed()},
+                         {"ExportFailed", BrenvoStrings().ExportFailed()},
+                         {"ImportReplace", BrenvoStrings().ImportReplace()},
+                         {"ImportUnbound", BrenvoStrings().ImportUnbound()},
+                         {"ImportNotSaved", BrenvoStrings().ImportNotSaved()},
+                         {"CliHelp", BrenvoStrings().CliHelp()},
+                         {"CliUnknownOption", BrenvoStrings().CliUnknownOption()},
+                         {"CliMissingValue", BrenvoStrings().CliMissingValue()},
+                         {"CliUnexpected", BrenvoStrings().CliUnexpected()},
+                         {"CliOneCommand", BrenvoStrings().CliOneCommand()},
+                         {"CliReplaceAlone", BrenvoStrings().CliReplaceAlone()},
+                         {"CliNoProfile", BrenvoStrings().CliNoProfile()},
+                         {"CliSharedName", BrenvoStrings().CliSharedName()},
+                         {"CliNoAdapter", BrenvoStrings().CliNoAdapter()},
+                         {"CliNoRights", BrenvoStrings().CliNoRights()},
+                         {"CliKept", BrenvoStrings().CliKept()},
+                         {"CliBusy", BrenvoStrings().CliBusy()},
+                         {"CliNoAnswer", BrenvoStrings().CliNoAnswer()},
+                         {"CliOldInstance", BrenvoStrings().CliOldInstance()},
+                         {"CliSettingsUnreadable", BrenvoStrings().CliSettingsUnreadable()},
+                         {"CliStillRunning", BrenvoStrings().CliStillRunning()}}));
 }
 
 TEST_F(BrenvoStringsTest, ALanguageNamingOnlyHideChangesOnlyHide) {

@@ -5,6 +5,7 @@
 #include "fAboutZentrio.h"
 #include "fIpProfileEditor.h"
 #include "fMain.h"
+#include "fProfileExport.h"
 #include "iIpApp.Impl.h"
 #include "uApplication.h"
 #include "uBrenvo.Strings.h"
@@ -25,7 +26,8 @@ template <typename TWindow> TFormFactory Make() {
 // The program's forms, each built as at start-up. Every form or frame that carries a
 // translation notifier belongs here; the main window brings its pages along.
 QList<TFormFactory> ProgramForms() {
-    return {Make<TMain>(), Make<TIpProfileEditor>(), Make<TAboutForm>(), Make<TAboutZentrio>()};
+    return {Make<TMain>(), Make<TIpProfileEditor>(), Make<TProfileExport>(), Make<TAboutForm>(),
+            Make<TAboutZentrio>()};
 }
 
 // The windows read the settings and the application object: both are made on a private
