@@ -1,5 +1,7 @@
+#include "uCommandLineRun.h"
 #include "uStartup.h"
 
 int main(int argc, char** argv) {
-    return RunZentrio(argc, argv);
+    // A command of the command line needs no window and no display.
+    return IsCommandLine(argc, argv) ? RunCommandLine(argc, argv) : RunZentrio(argc, argv);
 }

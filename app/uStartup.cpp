@@ -8,6 +8,7 @@
 #include "uAutoLoad.h"
 #include "uBrenvo.Images.h"
 #include "uBrenvo.Strings.h"
+#include "uCommandLineRun.h"
 #include "uLocalizerUtils.h"
 #include "uModuleManager.h"
 #include "uQtTranslation.h"
@@ -128,12 +129,20 @@ int RunZentrio(int argc, char** argv) {
             if (main)
                 main->BringUp();
         };
+        // Commands of the command line, carried out here so the window shows them at once.
+        instance.OnCommand = [&profilesOwner](const QByteArray& APayload) {
+            return AnswerCommand(APayload, [&profilesOwner] {
+                if (profilesOwner && profilesOwner->View())
+                    profilesOwner->View()->FillProfiles();
+            });
+        };
         // 8. The message loop.
         exitCode = application.Run();
     } catch (...) {
         ShowException(std::current_exception());
         exitCode = 1;
     }
+    instance.StopListening();
 
     // Shut-down: the localizer first, then the modules in reverse order, the windows last.
     FreeLocalizerInstance();

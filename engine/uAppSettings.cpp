@@ -72,8 +72,12 @@ void TAppSettings::Load() {
         FFileToKeep = fileName;
     } catch (const Exception& e) {
         DiscardLoaded(e);
-        if (!fileName.isEmpty() && QFileInfo::exists(fileName))
-            SetAsideDamagedFile(fileName);
+        if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
+            if (FMoveDamagedFile)
+                SetAsideDamagedFile(fileName);
+            else
+                FFileToKeep = fileName;
+        }
     }
 }
 

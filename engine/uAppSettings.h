@@ -40,6 +40,11 @@ public:
     // Puts the backup ABackup in the place of FileName (atomically) and loads it. Raises
     // EFileException when it cannot be copied; the backup itself is left as it is.
     void RestoreBackup(const QString& ABackup);
+    // Whether Load moves an unreadable file aside (the program at start) or leaves it where it
+    // is (a reader that only looks, as the command line does); either way Save never
+    // overwrites it.
+    bool MoveDamagedFile() const { return FMoveDamagedFile; }
+    void SetMoveDamagedFile(bool AValue) { FMoveDamagedFile = AValue; }
 
     // Where the last Load moved an unreadable settings file; empty when it did not.
     const QString& DamagedFileName() const { return FDamagedFileName; }
@@ -66,6 +71,7 @@ private:
     QString FLoadError;
     // An unreadable file is still at FFileToKeep: Save must not overwrite it.
     QString FFileToKeep;
+    bool FMoveDamagedFile = true;
 };
 
 // The name a backup of a settings file made at AWhen gets: beside it, saying so and when, e.g.

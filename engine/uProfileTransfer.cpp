@@ -116,12 +116,16 @@ QByteArray ProfilesDocument(const QList<const TIpProfile*>& AProfiles) {
     return serializer.SaveToBytes();
 }
 
-void ExportProfiles(const QList<const TIpProfile*>& AProfiles, const QString& AFileName) {
-    const QByteArray data = ProfilesDocument(AProfiles);
+void WriteProfilesFile(const QString& AFileName, const QByteArray& ADocument) {
     QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(ADocument) != ADocument.size() ||
+        !file.commit())
         throw EFileException(
             QStringLiteral("Unable to write \"%1\": %2").arg(AFileName, file.errorString()));
+}
+
+void ExportProfiles(const QList<const TIpProfile*>& AProfiles, const QString& AFileName) {
+    WriteProfilesFile(AFileName, ProfilesDocument(AProfiles));
 }
 
 QByteArray ReadProfilesFile(const QString& AFileName) {
@@ -208,25 +212,27 @@ TImportResult ImportProfiles(std::vector<std::unique_ptr<TIpProfileImpl>> AImpor
         AAdapters.Refresh();
     TImportResult result;
     for (auto& profile : AImported) {
-        if (TIpAdapter* adapter = AAdapters.FindByGUID(profile->AdapterGUID()))
+        TIpProfile* here = SameProfile(AProfiles, profile->Guid());
+        if (here && !AReplace) {
+            result.Kept << here->Name();
+            continue;
+        }
+        if (TIpAdapter* adapter = AAdapters.FindByGUID(profile->AdapterGUID())) {
             profile->SetAdapter(adapter);
-        else {
+        } else {
             if (!profile->AdapterGUID().isEmpty())
                 result.Unbound << profile->Name();
             profile->SetAdapterGUID({});
         }
-        TIpProfile* here = SameProfile(AProfiles, profile->Guid());
+        const QString name = profile->Name();
         if (!here) {
-            result.Added << profile->Name();
             AProfiles.Add(std::move(profile));
-        } else if (AReplace) {
-            const QString name = profile->Name();
-            if (AProfiles.Replace(here, std::move(profile)))
-                result.Replaced << name;
-            else
-                result.Kept << here->Name();
+            result.Added << name;
+        } else if (AProfiles.Replace(here, std::move(profile))) {
+            result.Replaced << name;
         } else {
-            result.Kept << here->Name();
+            result.Kept << here->Name(); // being switched just now
+            result.Unbound.removeOne(name);
         }
     }
     return result;

@@ -23,8 +23,10 @@ inline constexpr qint64 cMaxProfilesFileSize = 4 * 1024 * 1024;
 
 // The document holding the profiles, with the adapters they are bound to.
 QByteArray ProfilesDocument(const QList<const TIpProfile*>& AProfiles);
-// Writes it to AFileName through a temporary file renamed over the old one; EFileException
-// when it cannot be written.
+// Writes a document to AFileName through a temporary file renamed over the old one;
+// EFileException when it cannot be written.
+void WriteProfilesFile(const QString& AFileName, const QByteArray& ADocument);
+// The two in one.
 void ExportProfiles(const QList<const TIpProfile*>& AProfiles, const QString& AFileName);
 
 // The file's bytes, at most cMaxProfilesFileSize; EProfilesFile when it cannot be read.

@@ -149,6 +149,11 @@ TEST_F(ProfileTransfer, AnAdapterThatIsNotHereLeavesTheProfileUnbound) {
     ASSERT_EQ(empty.Count(), 1);
     EXPECT_EQ(empty.Items(0)->Adapter(), nullptr);
     EXPECT_TRUE(empty.Items(0)->AdapterGUID().isEmpty());
+    // Kept, it is not the file's profile that is here: nothing to tell about its adapter.
+    const TImportResult again =
+        ImportProfiles(ReadProfilesDocument(document, "profiles.xml"), empty, *adapters, false);
+    EXPECT_EQ(again.Kept, QStringList{"Office"});
+    EXPECT_TRUE(again.Unbound.isEmpty());
 }
 
 // An adapter the system has that the list has not seen yet is found by reading it again.
