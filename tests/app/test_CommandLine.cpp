@@ -13,6 +13,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -224,6 +228,51 @@ TEST(SingleInstance, AFolderOthersCanWriteToGetsNoChannel) {
     TSingleInstance second(folder.path());
     QByteArray reply;
     EXPECT_EQ(second.Ask("{\"command\":\"list\"}", reply, 1000), TSingleInstance::NotListening);
+}
+
+// A process of another user that reaches the socket (here it is opened to everyone on purpose)
+// gets no answer and is never heard: the connection ends before a byte is read.
+TEST(SingleInstance, AnotherUsersProcessIsNotHeard) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    TestApp();
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+    TSingleInstance first(folder.path());
+    ASSERT_TRUE(first.Claim());
+    int commands = 0;
+    first.OnCommand = [&](const QByteArray&) {
+        ++commands;
+        return EncodeReply({TChannelReply::NotBusy, {ecDone, "secret\n", {}, {}}});
+    };
+    const QByteArray socketPath = QFile::encodeName(folder.filePath("zentrio-instance"));
+    ASSERT_EQ(::chmod(socketPath.constData(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const int client = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
+        if (::connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(3);
+        const QByteArray frame = Frame("command", "{\"command\":\"list\"}");
+        (void)!::write(client, frame.constData(), size_t(frame.size()));
+        char buffer[64];
+        // Nothing but the end (or the reset) of the connection.
+        ::_exit(::read(client, buffer, sizeof buffer) <= 0 ? 0 : 4);
+    }
+    int status = -1;
+    bool ended = false;
+    EXPECT_TRUE(
+        ProcessUntil([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; }));
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user's process was answered";
+    EXPECT_EQ(commands, 0);
 }
 
 // The commands on the program's model, as the running instance or the command carries them out.

@@ -57,6 +57,9 @@ for file in lib/zentrio/Zentrio lib/zentrio/libParvela.so lib/zentrio/netsh \
 done
 [ "$(readlink -f "$prefix/bin/zentrio")" = "$prefix/lib/zentrio/Zentrio" ] ||
   fail "bin/zentrio does not lead to the program"
+# Profiles change: the desktop entry offers no switch actions (a shortcut runs zentrio --switch).
+grep -q '^Actions=' "$prefix/share/applications/com.ovalith.Zentrio.desktop" &&
+  fail "the desktop entry offers actions"
 policy=$prefix/share/polkit-1/actions/com.ovalith.zentrio.policy
 programs=$(grep -o 'policykit.exec.path">[^<]*' "$policy" | cut -d'>' -f2)
 [ "$programs" = "$tool" ] || fail "the polkit action names \"$programs\", not the installed tool"
@@ -201,3 +204,35 @@ tray_menu Down Down Right
 sleep 2
 [ "$(addresses)" = "192.0.2.20/24" ] || fail "a refused user's Switch changed ze0 to \"$(addresses)\""
 echo "ok: for daemon, whom polkit refuses, the program changed nothing"
+
+# --- The installed command line as an ordinary user, with no display: --switch goes through
+# pkexec as the window's Switch does, --list marks the profile in force, and a refused user gets
+# the message and exit status 1 with nothing changed.
+cli() { # user arguments...: the installed command, as that user, with a home of its own
+  local user=$1 home=$work/cli-$1
+  shift
+  if [ ! -d "$home" ]; then
+    mkdir -p "$home/.config" "$home/.local/share/Ovalith Brenvo" "$home/run"
+    write_settings "$home/.local/share/Ovalith Brenvo/Preferences.xml" "ze0 $guid" -- \
+      "Command line|$guid|198.51.100.30|255.255.255.0"
+    chown -R "$(id -u "$user"):$(id -g "$user")" "$home"
+    chmod 700 "$home/run"
+  fi
+  as_user "$user" env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \
+    XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
+    ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$prefix/bin/zentrio" "$@" \
+    >"$work/cli-out.log" 2>"$work/cli-err.log"
+}
+cli nobody --switch "Command line" || fail "zentrio --switch as nobody ended with $?"
+[ "$(addresses)" = "198.51.100.30/24" ] || fail "zentrio --switch as nobody left ze0 with \"$(addresses)\""
+cli nobody --list || fail "zentrio --list as nobody ended with $?"
+grep -qP '^Command line\t\{[0-9A-F-]+\}\tze0\t\*$' "$work/cli-out.log" ||
+  fail "zentrio --list does not mark the profile in force: $(cat "$work/cli-out.log")"
+echo "ok: zentrio --switch as nobody switched ze0 to $(addresses) through pkexec; --list marks it"
+cli daemon --switch "Command line"
+code=$?
+[ "$code" = 1 ] || fail "zentrio --switch as daemon ended with $code"
+grep -q 'may not change the network settings' "$work/cli-err.log" ||
+  fail "zentrio --switch as daemon said: $(cat "$work/cli-err.log")"
+[ "$(addresses)" = "198.51.100.30/24" ] || fail "a refused command changed ze0 to \"$(addresses)\""
+echo "ok: for daemon, zentrio --switch exits with 1, says why and changes nothing"
