@@ -19,6 +19,16 @@
 #include <QDir>
 #include <QUuid>
 
+namespace {
+
+// Where the file dialogs start: the documents folder, or the home folder when there is none.
+QString DialogFolder() {
+    const QString documents = gSystemUtils->UserDocs();
+    return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+} // namespace
+
 QString NewProfileGuid() {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
@@ -108,8 +118,8 @@ void TIpProfilesC::ImportProfiles() {
     if (SwitchRunning())
         return; // an import may replace the profile being switched
     const TBrenvoStrings& strings = BrenvoStrings();
-    const QString file = ChooseFile(
-        {false, strings.ImportCaption(), gSystemUtils->UserDocs(), strings.ProfilesFileFilter()});
+    const QString file =
+        ChooseFile({false, strings.ImportCaption(), DialogFolder(), strings.ProfilesFileFilter()});
     if (file.isEmpty())
         return;
     TImportOutcome outcome;
@@ -156,10 +166,9 @@ void TIpProfilesC::ExportProfiles() {
     chooser.SetProfiles(profiles);
     if (!chooser.Execute())
         return;
-    const QString file =
-        ChooseFile({true, strings.ExportCaption(),
-                    QDir(gSystemUtils->UserDocs()).filePath(strings.ExportFileName()),
-                    strings.ProfilesFileFilter()});
+    const QString file = ChooseFile({true, strings.ExportCaption(),
+                                     QDir(DialogFolder()).filePath(strings.ExportFileName()),
+                                     strings.ProfilesFileFilter()});
     if (file.isEmpty())
         return;
     try {
