@@ -1,6 +1,7 @@
 #include "fIpProfileEditor.h"
 
 #include "uApplication.h"
+#include "uDialogButtons.h"
 #include "uIpProfiles.h"
 #include "uLocalizerNotifier.h"
 #include "uModalHook.h"
@@ -74,11 +75,7 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     for (const auto& [label, field] : buddies)
         label->setBuddy(field);
 
-    buOk = new TButton(this, QStringLiteral("buOk"), QStringLiteral("OK"));
-    buOk->SetModalResult(QDialog::Accepted);
-    buOk->setDefault(true);
-    buCancel = new TButton(this, QStringLiteral("buCancel"), QStringLiteral("Cancel"));
-    buCancel->SetModalResult(QDialog::Rejected);
+    QHBoxLayout* buttons = MakeOkCancel(this, buOk, buCancel);
     Localizer = new TLocalizerNotifier(this);
 
     auto* props = new QGridLayout(tbProps);
@@ -114,10 +111,6 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     top->setColumnStretch(1, 1);
     form->addLayout(top);
     form->addWidget(pcProps, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(buOk);
-    buttons->addWidget(buCancel);
     form->addLayout(buttons);
 
     OnCreate = [this](auto*) { FormCreate(); };

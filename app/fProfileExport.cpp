@@ -1,11 +1,11 @@
 #include "fProfileExport.h"
 
 #include "uApplication.h"
+#include "uDialogButtons.h"
 #include "uIpProfiles.h"
 #include "uLocalizerNotifier.h"
 #include "uModalHook.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QVBoxLayout>
 
@@ -23,20 +23,12 @@ TProfileExport::TProfileExport(QWidget* AParent) : TForm(AParent, QStringLiteral
     lvProfiles->setObjectName(QStringLiteral("lvProfiles"));
     lbProfiles->setBuddy(lvProfiles);
     connect(lvProfiles, &QListWidget::itemChanged, this, [this] { UpdateControls(); });
-    buOk = new TButton(this, QStringLiteral("buOk"), QStringLiteral("OK"));
-    buOk->SetModalResult(QDialog::Accepted);
-    buOk->setDefault(true);
-    buCancel = new TButton(this, QStringLiteral("buCancel"), QStringLiteral("Cancel"));
-    buCancel->SetModalResult(QDialog::Rejected);
+    QHBoxLayout* buttons = MakeOkCancel(this, buOk, buCancel);
     Localizer = new TLocalizerNotifier(this);
 
     auto* form = new QVBoxLayout(this);
     form->addWidget(lbProfiles);
     form->addWidget(lvProfiles, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(buOk);
-    buttons->addWidget(buCancel);
     form->addLayout(buttons);
     Loaded();
 }

@@ -4,7 +4,9 @@
 #include "OvVersion.h"
 #include "iIpApp.Impl.h"
 #include "uBrenvo.Strings.h"
+#include "uIpProfiles.h"
 #include "uModuleManager.h"
+#include "uProfileCommands.h"
 #include "uSettings.h"
 #include "uSingleInstance.h"
 

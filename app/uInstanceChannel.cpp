@@ -1,5 +1,7 @@
 #include "uInstanceChannel.h"
 
+#include "uProfileTransfer.h"
+
 #include "os/LocalPeer.h"
 
 #include <QJsonArray>

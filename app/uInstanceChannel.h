@@ -4,7 +4,7 @@
 // that comes through is input from outside: frames are bounded in size and checked field by
 // field before anything acts on them.
 #include "uCommandLine.h"
-#include "uProfileCommands.h"
+#include "uCommandReply.h"
 
 #include <QByteArray>
 #include <optional>

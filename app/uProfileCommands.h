@@ -2,6 +2,7 @@
 // The profile commands of the command line, carried out on the application's model: by the
 // command itself when no Zentrio runs, else by the running one. And the import both the window
 // and the command line make.
+#include "uCommandReply.h"
 #include "uProfileTransfer.h"
 
 #include <QByteArray>
@@ -10,18 +11,6 @@
 #include <functional>
 
 class TIpApp;
-
-// The exit codes of the command line.
-enum TExitCode { ecDone = 0, ecFailed = 1, ecUsage = 2 };
-
-// The answer to one command: the exit code, the texts for standard output and standard error
-// (each line ends with a line break), and the document of an export.
-struct TCommandReply {
-    int ExitCode = ecDone;
-    QString Out;
-    QString Err;
-    QByteArray Document;
-};
 
 // One line per profile: name, GUID, adapter name and "*" when in force, separated by tabs.
 TCommandReply ListProfiles(TIpApp& AApp);

@@ -25,6 +25,13 @@ private:
 
 constexpr int cMaxNameLength = 256;
 
+[[noreturn]] void TooLarge(const QString& ASource) {
+    throw EProfilesFile(
+        QStringLiteral("\"%1\" is larger than a profiles file can be (%2 bytes at most).")
+            .arg(ASource)
+            .arg(cMaxProfilesFileSize));
+}
+
 bool IsGuid(const QString& AText) {
     static const QRegularExpression guid(QStringLiteral(
         "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
@@ -134,30 +141,21 @@ QByteArray ReadProfilesFile(const QString& AFileName) {
         throw EProfilesFile(
             QStringLiteral("Unable to read \"%1\": %2").arg(AFileName, file.errorString()));
     if (file.size() > cMaxProfilesFileSize)
-        throw EProfilesFile(
-            QStringLiteral("\"%1\" is larger than a profiles file can be (%2 bytes at most).")
-                .arg(AFileName)
-                .arg(cMaxProfilesFileSize));
+        TooLarge(AFileName);
     // Read to one byte past the limit: a file that is not a regular file has no size.
     const QByteArray data = file.read(cMaxProfilesFileSize + 1);
     if (file.error() != QFileDevice::NoError)
         throw EProfilesFile(
             QStringLiteral("Unable to read \"%1\": %2").arg(AFileName, file.errorString()));
     if (data.size() > cMaxProfilesFileSize)
-        throw EProfilesFile(
-            QStringLiteral("\"%1\" is larger than a profiles file can be (%2 bytes at most).")
-                .arg(AFileName)
-                .arg(cMaxProfilesFileSize));
+        TooLarge(AFileName);
     return data;
 }
 
 std::vector<std::unique_ptr<TIpProfileImpl>> ReadProfilesDocument(const QByteArray& AData,
                                                                   const QString& ASourceName) {
     if (AData.size() > cMaxProfilesFileSize)
-        throw EProfilesFile(
-            QStringLiteral("\"%1\" is larger than a profiles file can be (%2 bytes at most).")
-                .arg(ASourceName)
-                .arg(cMaxProfilesFileSize));
+        TooLarge(ASourceName);
     TProfilesDocument document;
     try {
         TDXMLSerializer serializer(xeUtf8);

@@ -13,6 +13,8 @@ declare -A seeds=(
   [fuzz_language_file]="$root/resources/Lang $root/fuzz/seeds/language"
   [fuzz_path_configuration]="$root/fuzz/seeds/paths"
   [fuzz_options_file]="$root/fuzz/seeds/options"
+  [fuzz_profiles_file]="$root/tests/settings/data $root/fuzz/seeds/profiles"
+  [fuzz_instance_channel]="$root/fuzz/seeds/channel"
 )
 work=$build/fuzz-run
 mkdir -p "$work"

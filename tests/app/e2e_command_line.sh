@@ -30,17 +30,11 @@ fail() {
   exit 1
 }
 in_ns() { ip netns exec "$ns" "$@"; }
-# wait_for, remove_namespace
+# wait_for, make_veth_namespace, remove_namespace
 source "$(dirname "$0")/../support/e2e_desktop.sh"
 
-# The namespace: its own resolv.conf before the first "ip netns exec", a veth pair, no route out.
-ip netns add "$ns" || fail "cannot create the namespace"
-mkdir -p "/etc/netns/$ns"
+make_veth_namespace "$ns" "nameserver 203.0.113.53"
 resolv=/etc/netns/$ns/resolv.conf
-echo "nameserver 203.0.113.53" >"$resolv"
-in_ns ip link set lo up
-in_ns ip link add ze0 type veth peer name ze1 || fail "cannot create the veth pair"
-in_ns ip link set ze0 up && in_ns ip link set ze1 up
 
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_RUNTIME_DIR=$work/run

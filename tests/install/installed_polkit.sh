@@ -41,7 +41,8 @@ fail() {
   for log in "$work"/*.log; do [ -f "$log" ] && { echo "--- $log"; cat "$log"; }; done
   exit 1
 }
-# wait_for, start_desktop, window_shown, find_tray_icon, click_tray, tray_menu, write_settings
+# wait_for, make_veth_namespace, start_desktop, window_shown, find_tray_icon, click_tray, tray_menu,
+# write_settings
 source "$(dirname "$0")/../support/e2e_desktop.sh"
 
 # --- The installed tree.
@@ -67,12 +68,7 @@ echo "ok: installed under $prefix; the polkit action names $tool only"
 
 # --- The namespaces: an interface pair, and a mount namespace whose /run, polkit actions and
 # rules are the test's, held open by a process that the commands below join.
-ip netns add "$ns" || fail "cannot create the namespace"
-mkdir -p "/etc/netns/$ns"
-echo "nameserver 192.0.2.53" >"/etc/netns/$ns/resolv.conf"
-ip netns exec "$ns" ip link set lo up
-ip netns exec "$ns" ip link add ze0 type veth peer name ze1 || fail "cannot create the veth pair"
-ip netns exec "$ns" ip link set ze0 up && ip netns exec "$ns" ip link set ze1 up
+make_veth_namespace "$ns" "nameserver 192.0.2.53"
 mkdir -p "$work/actions" "$work/rules" "$work/no-rules"
 cp "$policy" "$work/actions/"
 cat >"$work/rules/50-zentrio-test.rules" <<'RULES'
@@ -154,19 +150,31 @@ code=$?
 echo "ok: pkexec runs the installed tool for nobody (ze0 $(addresses)), refuses daemon (127)"
 
 # --- The installed program as an ordinary user: its Switch goes through pkexec, and nothing
-# else runs as root. $1 the user, $2 the profile's address.
-start_program() {
-  local user=$1 home=$work/home-$1
-  mkdir -p "$home/.config" "$home/.local/share/Ovalith Brenvo" "$home/.cache" "$home/run"
-  write_settings "$home/.local/share/Ovalith Brenvo/Preferences.xml" "ze0 $guid" -- \
-    "Installed switch|$guid|$2|255.255.255.0"
-  chown -R "$(id -u "$user"):$(id -g "$user")" "$home"
-  chmod 700 "$home/run"
-  # No update check, and none could leave the namespace or this machine.
-  as_user "$user" env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" HOME="$home" \
+# else runs as root.
+# A home of the user's own whose settings hold one profile: $1 the home, $2 the user, $3 the
+# profile's name, $4 its address.
+make_home() {
+  mkdir -p "$1/.config" "$1/.local/share/Ovalith Brenvo" "$1/.cache" "$1/run"
+  write_settings "$1/.local/share/Ovalith Brenvo/Preferences.xml" "ze0 $guid" -- \
+    "$3|$guid|$4|255.255.255.0"
+  chown -R "$(id -u "$2"):$(id -g "$2")" "$1"
+  chmod 700 "$1/run"
+}
+# The installed program as the user, with that home and the arguments after it. No update check,
+# and none could leave the namespace or this machine.
+run_as() {
+  local user=$1 home=$2
+  shift 2
+  as_user "$user" env -i PATH=/usr/bin:/bin ${DISPLAY:+DISPLAY="$DISPLAY"} HOME="$home" \
     XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
     XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/run" QT_QPA_PLATFORM=xcb \
-    ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$prefix/bin/zentrio" >"$work/zentrio-$user.log" 2>&1 &
+    ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$prefix/bin/zentrio" "$@"
+}
+# $1 the user, $2 the profile's address.
+start_program() {
+  local user=$1 home=$work/home-$1
+  make_home "$home" "$user" "Installed switch" "$2"
+  run_as "$user" "$home" >"$work/zentrio-$user.log" 2>&1 &
   background+=($!)
   wait_for 20 window_shown || fail "the installed program's window did not appear for $user"
   # The program's process: the installed one with this home.
@@ -211,17 +219,8 @@ echo "ok: for daemon, whom polkit refuses, the program changed nothing"
 cli() { # user arguments...: the installed command, as that user, with a home of its own
   local user=$1 home=$work/cli-$1
   shift
-  if [ ! -d "$home" ]; then
-    mkdir -p "$home/.config" "$home/.local/share/Ovalith Brenvo" "$home/run"
-    write_settings "$home/.local/share/Ovalith Brenvo/Preferences.xml" "ze0 $guid" -- \
-      "Command line|$guid|198.51.100.30|255.255.255.0"
-    chown -R "$(id -u "$user"):$(id -g "$user")" "$home"
-    chmod 700 "$home/run"
-  fi
-  as_user "$user" env -i PATH=/usr/bin:/bin HOME="$home" XDG_CONFIG_HOME="$home/.config" \
-    XDG_DATA_HOME="$home/.local/share" XDG_RUNTIME_DIR="$home/run" \
-    ZENTRIO_VENDOR_SITE=https://127.0.0.1:9 "$prefix/bin/zentrio" "$@" \
-    >"$work/cli-out.log" 2>"$work/cli-err.log"
+  [ -d "$home" ] || make_home "$home" "$user" "Command line" 198.51.100.30
+  DISPLAY= run_as "$user" "$home" "$@" >"$work/cli-out.log" 2>"$work/cli-err.log"
 }
 cli nobody --switch "Command line" || fail "zentrio --switch as nobody ended with $?"
 [ "$(addresses)" = "198.51.100.30/24" ] || fail "zentrio --switch as nobody left ze0 with \"$(addresses)\""

@@ -46,6 +46,43 @@ std::vector<int> DhcpClientsOf(const QString& link) {
     return clients;
 }
 
+// Another program that changes the interface back as soon as the tool has changed it: the tool
+// reports success, and the check after the switch reports that it did not take.
+class Undoer {
+public:
+    // AUndo runs whenever ATriggered says the interface needs undoing, until the object goes.
+    Undoer(std::function<bool()> ATriggered, std::function<void()> AUndo)
+        : thread_([this, triggered = std::move(ATriggered), undo = std::move(AUndo)] {
+              while (!stop_) {
+                  if (triggered()) {
+                      undo();
+                      ++undone_;
+                  }
+                  QThread::msleep(5);
+              }
+          }) {}
+    ~Undoer() {
+        stop_ = true;
+        thread_.join();
+    }
+    int Undone() const { return undone_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> undone_{0};
+    std::thread thread_;
+};
+
+// Short waits: the interface never settles on the profile here.
+struct ShortCheck {
+    ShortCheck() {
+        SwitchCheckOptions().StaticWaitMs = 2000;
+        SwitchCheckOptions().DhcpWaitMs = 2000;
+    }
+    ~ShortCheck() { SwitchCheckOptions() = saved; }
+    TSwitchCheckOptions saved = SwitchCheckOptions();
+};
+
 class EngineScenario : public EngineScenarioBase {
 protected:
     static void SetUpTestSuite() {
@@ -54,6 +91,31 @@ protected:
         ASSERT_EQ(Inode("/etc/resolv.conf"),
                   Inode(qEnvironmentVariable("ZENTRIO_NETNS_RESOLV").toLocal8Bit().constData()))
             << "/etc/resolv.conf is not the namespace's own file";
+    }
+
+    // From 192.0.2.44/24 in force, switches to the profile AProfile sets while another program
+    // puts 192.0.2.44/24 back whenever ANeedsUndoing says the switch took. The message of the
+    // failure, empty when the switch was reported as done.
+    QString SwitchUndone(const std::function<bool()>& ANeedsUndoing,
+                         const std::function<void()>& AProfile) {
+        Static(MakeIp(192, 0, 2, 44), MakeIp(0, 0, 0, 0), true);
+        profile->Switch();
+        EXPECT_TRUE(profile->IsActive());
+        ShortCheck check;
+        Undoer undoer(ANeedsUndoing, [] {
+            Ip({"addr", "flush", "dev", Link()});
+            Ip({"addr", "add", "192.0.2.44/24", "dev", Link()});
+        });
+        AProfile();
+        QString message;
+        try {
+            profile->Switch();
+        } catch (const ESwitchNotTaken& e) {
+            message = e.Message();
+        }
+        EXPECT_GT(undoer.Undone(), 0);
+        EXPECT_FALSE(profile->Applying());
+        return message;
     }
 };
 
@@ -160,77 +222,21 @@ TEST_F(EngineScenario, TwoDnsServersAreInForceInTheirOrder) {
     EXPECT_TRUE(profile->IsActive());
 }
 
-// Another program that changes the interface back as soon as the tool has changed it: the tool
-// reports success, and the check after the switch reports that it did not take.
-class Undoer {
-public:
-    // AUndo runs whenever ATriggered says the interface needs undoing, until the object goes.
-    Undoer(std::function<bool()> ATriggered, std::function<void()> AUndo)
-        : thread_([this, triggered = std::move(ATriggered), undo = std::move(AUndo)] {
-              while (!stop_) {
-                  if (triggered()) {
-                      undo();
-                      ++undone_;
-                  }
-                  QThread::msleep(5);
-              }
-          }) {}
-    ~Undoer() {
-        stop_ = true;
-        thread_.join();
-    }
-    int Undone() const { return undone_; }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<int> undone_{0};
-    std::thread thread_;
-};
-
-// Short waits: the interface never settles on the profile here.
-struct ShortCheck {
-    ShortCheck() {
-        SwitchCheckOptions().StaticWaitMs = 2000;
-        SwitchCheckOptions().DhcpWaitMs = 2000;
-    }
-    ~ShortCheck() { SwitchCheckOptions() = saved; }
-    TSwitchCheckOptions saved = SwitchCheckOptions();
-};
-
 TEST_F(EngineScenario, AStaticSwitchAnotherProgramUndoesIsReportedAsNotTaken) {
-    Static(MakeIp(192, 0, 2, 44), MakeIp(0, 0, 0, 0), true);
-    profile->Switch();
-    ASSERT_TRUE(profile->IsActive());
-    ShortCheck check;
-    Undoer undoer(
+    const QString message = SwitchUndone(
         [] {
             return Ip({"-4", "-o", "addr", "show", "dev", Link()})
                 .contains(QLatin1String("inet 192.0.2.10/"));
         },
-        [] {
-            Ip({"addr", "flush", "dev", Link()});
-            Ip({"addr", "add", "192.0.2.44/24", "dev", Link()});
-        });
-    Static(MakeIp(192, 0, 2, 10), MakeIp(0, 0, 0, 0), true);
-    try {
-        profile->Switch();
-        ADD_FAILURE() << "the undone switch was reported as done";
-    } catch (const ESwitchNotTaken& e) {
-        EXPECT_EQ(e.Message(),
-                  QStringLiteral("The adapter has the address 192.0.2.44 instead of 192.0.2.10."));
-    }
-    EXPECT_GT(undoer.Undone(), 0);
-    EXPECT_FALSE(profile->Applying());
+        [this] { Static(MakeIp(192, 0, 2, 10), MakeIp(0, 0, 0, 0), true); });
+    EXPECT_EQ(message,
+              QStringLiteral("The adapter has the address 192.0.2.44 instead of 192.0.2.10."));
 }
 
 TEST_F(EngineScenario, ADhcpSwitchAnotherProgramUndoesIsReportedAsNotTaken) {
-    Static(MakeIp(192, 0, 2, 44), MakeIp(0, 0, 0, 0), true);
-    profile->Switch();
-    ASSERT_TRUE(profile->IsActive());
-    ShortCheck check;
-    // Ends the DHCP client the tool started, once the tool has recorded it (that is, once the
-    // lease was in place), and puts the static address back.
-    Undoer undoer(
+    // The other program ends the DHCP client the tool started once the tool has recorded it
+    // (that is, once the lease was in place).
+    const QString message = SwitchUndone(
         [] {
             os::NetshState state;
             return os::ReadNetshState(os::NetshStateFolder(), Link().toStdString(), state) &&
@@ -238,20 +244,10 @@ TEST_F(EngineScenario, ADhcpSwitchAnotherProgramUndoesIsReportedAsNotTaken) {
                    os::DhcpClientAlive(state.dhcpClientPid, Link().toStdString()) &&
                    ::kill(state.dhcpClientPid, SIGKILL) == 0;
         },
-        [] {
-            Ip({"addr", "flush", "dev", Link()});
-            Ip({"addr", "add", "192.0.2.44/24", "dev", Link()});
-        });
-    Dhcp(true);
-    try {
-        profile->Switch();
-        ADD_FAILURE() << "the undone switch was reported as done";
-    } catch (const ESwitchNotTaken& e) {
-        EXPECT_TRUE(e.Message().startsWith(
-            QStringLiteral("The adapter still has 192.0.2.44; DHCP did not take.")))
-            << e.what();
-    }
-    EXPECT_GT(undoer.Undone(), 0);
+        [this] { Dhcp(true); });
+    EXPECT_TRUE(
+        message.startsWith(QStringLiteral("The adapter still has 192.0.2.44; DHCP did not take.")))
+        << message.toStdString();
 }
 
 TEST_F(EngineScenario, TwoAdaptersEachKeepTheirOwnDefaultGateway) {

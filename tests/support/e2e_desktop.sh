@@ -1,6 +1,6 @@
 # A desktop for end-to-end runs of the program, sourced by the test scripts: a virtual display
 # with a window manager and a tray host (openbox, trayer), and the tray icon driven with real
-# input (xdotool), and the clean-up of a network namespace. The caller defines fail() and the
+# input (xdotool), and the making and clean-up of a network namespace. The caller defines fail() and the
 # array background, and kills what is in it.
 
 # Waits up to $1 seconds for the command after it to succeed.
@@ -19,6 +19,17 @@ remove_namespace() {
   [ -n "$inside" ] && kill -9 $inside 2>/dev/null
   ip netns del "$1" 2>/dev/null
   rm -rf "/etc/netns/$1"
+}
+
+# Makes the network namespace $1 with its own resolver file (holding the line $2) before the first
+# "ip netns exec", loopback up, and a veth pair ze0, ze1 up inside it; no route out.
+make_veth_namespace() {
+  ip netns add "$1" || fail "cannot create the namespace"
+  mkdir -p "/etc/netns/$1"
+  echo "$2" >"/etc/netns/$1/resolv.conf"
+  ip netns exec "$1" ip link set lo up
+  ip netns exec "$1" ip link add ze0 type veth peer name ze1 || fail "cannot create the veth pair"
+  ip netns exec "$1" ip link set ze0 up && ip netns exec "$1" ip link set ze1 up
 }
 
 # Xvfb, openbox and trayer; exports DISPLAY and sets display (its number). $1: a folder for
