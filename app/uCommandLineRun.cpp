@@ -95,6 +95,7 @@ TCommandReply Dispatch(const TChannelCommand& ACommand) {
             case TSingleInstance::Closed:
                 return Failure(ecFailed, strings.CliOldInstance());
             case TSingleInstance::TimedOut:
+            case TSingleInstance::NoChannel:
                 return Failure(ecFailed, strings.CliNoAnswer());
             case TSingleInstance::NotListening:
                 waitingFor = strings.CliNoAnswer(); // starting, or gone

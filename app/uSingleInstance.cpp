@@ -214,7 +214,7 @@ bool TSingleInstance::AskToActivate() const {
 TSingleInstance::TAskResult TSingleInstance::Ask(const QByteArray& APayload, QByteArray& AReply,
                                                  int ATimeoutMs) const {
     if (!SafeFolder())
-        return NotListening;
+        return NoChannel;
     QLocalSocket socket;
     socket.connectToServer(SocketPath());
     if (!socket.waitForConnected(1000) || !PeerIsThisUser(socket))

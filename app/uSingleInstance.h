@@ -42,6 +42,7 @@ public:
     // Sends a command frame to the instance and waits for its reply frame's payload.
     enum TAskResult {
         Answered,
+        NoChannel,    // the folder is not the user's alone: no instance listens there
         NotListening, // no instance answers on the socket (yet)
         Closed,       // it closed the connection without a reply: a version without commands
         TimedOut,

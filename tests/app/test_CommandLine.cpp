@@ -227,7 +227,7 @@ TEST(SingleInstance, AFolderOthersCanWriteToGetsNoChannel) {
     EXPECT_FALSE(QFile::exists(folder.filePath("zentrio-instance")));
     TSingleInstance second(folder.path());
     QByteArray reply;
-    EXPECT_EQ(second.Ask("{\"command\":\"list\"}", reply, 1000), TSingleInstance::NotListening);
+    EXPECT_EQ(second.Ask("{\"command\":\"list\"}", reply, 1000), TSingleInstance::NoChannel);
 }
 
 // A process of another user that reaches the socket (here it is opened to everyone on purpose)
