@@ -7,6 +7,7 @@
 #include "uIpProfiles.h"
 #include "uModuleManager.h"
 #include "uProfileCommands.h"
+#include "uProfileSwitch.h"
 #include "uSettings.h"
 #include "uSingleInstance.h"
 
@@ -214,7 +215,7 @@ QByteArray AnswerCommand(const QByteArray& APayload,
              Failure(ecUsage, QStringLiteral("The command did not come through intact."))});
     TIpApp* app = IpApp();
     // One switch at a time; an import never under an open dialog, which may hold a profile.
-    if (!app || app->Profiles()->WorkingProfile())
+    if (!app || SwitchRunning() || app->Profiles()->WorkingProfile())
         return EncodeReply({TChannelReply::Working, {}});
     const bool import = command->Command.Kind == TCliCommand::Import;
     if (import && QApplication::activeModalWidget())
