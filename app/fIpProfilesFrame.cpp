@@ -74,13 +74,13 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
             FControllerLink->Get()->AddProfile();
     };
     buImport =
-        new TToolButton(tbToolbar, QStringLiteral("buImport"), QStringLiteral("Import..."), 2);
+        new TToolButton(tbToolbar, QStringLiteral("buImport"), QStringLiteral("&Import..."), 2);
     buImport->OnClick = [this](auto*) {
         if (FControllerLink)
             FControllerLink->Get()->ImportProfiles();
     };
     buExport =
-        new TToolButton(tbToolbar, QStringLiteral("buExport"), QStringLiteral("Export..."), 3);
+        new TToolButton(tbToolbar, QStringLiteral("buExport"), QStringLiteral("&Export..."), 3);
     buExport->OnClick = [this](auto*) {
         if (FControllerLink)
             FControllerLink->Get()->ExportProfiles();

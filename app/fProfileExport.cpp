@@ -18,7 +18,7 @@ TProfileExport::TProfileExport(QWidget* AParent) : TForm(AParent, QStringLiteral
     setMinimumSize(320, 280);
 
     lbProfiles =
-        new TLabel(this, QStringLiteral("lbProfiles"), QStringLiteral("Profiles to export:"));
+        new TLabel(this, QStringLiteral("lbProfiles"), QStringLiteral("&Profiles to export:"));
     lvProfiles = new QListWidget(this);
     lvProfiles->setObjectName(QStringLiteral("lvProfiles"));
     lbProfiles->setBuddy(lvProfiles);

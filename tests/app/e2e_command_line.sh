@@ -10,39 +10,21 @@
 # e2e_command_line.sh <Zentrio program> <adapter lister>
 set -u
 program=$1 adapters=$2
-skip() { echo "SKIPPED: $*"; exit 77; }
-[ "$(id -u)" = 0 ] || skip "a network namespace needs root"
-command -v ip >/dev/null || skip "ip is not installed"
-
-ns=zentrio-cli-$$
-work=$(mktemp -d /tmp/zentrio-cli.XXXXXX)
-background=()
-cleanup() {
-  for pid in "${background[@]}"; do kill "$pid" 2>/dev/null; done
-  remove_namespace "$ns"
-  rm -rf "$work"
-}
-trap cleanup EXIT
+name=cli shots=/tmp
+source "$(dirname "$0")/../support/e2e_session.sh"
+require_root_and_tools ip
 fail() {
   echo "FAIL: $*"
   echo "--- last output"; cat "$work/out" "$work/err" 2>/dev/null
   echo "--- the window's output"; cat "$work/window.log" 2>/dev/null
   exit 1
 }
-in_ns() { ip netns exec "$ns" "$@"; }
-# wait_for, make_veth_namespace, remove_namespace
-source "$(dirname "$0")/../support/e2e_desktop.sh"
 
 make_veth_namespace "$ns" "nameserver 203.0.113.53"
 resolv=/etc/netns/$ns/resolv.conf
-
-export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
-export XDG_RUNTIME_DIR=$work/run
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/Ovalith Brenvo" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
+make_user_folders
 guid=$(in_ns "$adapters" | awk -F'\t' '$2 == "ze0" {print $1}')
 [ -n "$guid" ] || fail "the program does not see ze0"
-settings="$XDG_DATA_HOME/Ovalith Brenvo/Preferences.xml"
 lab={1AB00000-0000-4000-8000-000000000001}
 spare={5BA5E000-0000-4000-8000-000000000002}
 twin1={7E1A0000-0000-4000-8000-000000000003}

@@ -2,17 +2,21 @@
 # for their files) and $shots (a folder for a screenshot on failure): root and the tools or
 # SKIPPED (77), a network namespace and a work folder cleaned up at exit, fail(), and
 # start_session, which makes the namespace with a veth pair ze0/ze1, the desktop and the user's
-# folders, and names the settings file.
+# folders (make_user_folders), and names the settings file.
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_desktop.sh"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
-# Skips unless running as root with the desktop's tools and the ones named.
-require_session_tools() {
+# Skips unless running as root with the tools named.
+require_root_and_tools() {
   [ "$(id -u)" = 0 ] || skip "a network namespace needs root"
   local tool
-  for tool in ip Xvfb openbox trayer xdotool import "$@"; do
+  for tool in "$@"; do
     command -v "$tool" >/dev/null || skip "$tool is not installed"
   done
+}
+# Skips unless running as root with the desktop's tools and the ones named.
+require_session_tools() {
+  require_root_and_tools ip Xvfb openbox trayer xdotool import "$@"
 }
 
 ns=zentrio-$name-$$
@@ -34,23 +38,19 @@ fail() {
 }
 in_ns() { ip netns exec "$ns" "$@"; }
 
-start_session() {
-  # The namespace: its own resolv.conf before the first "ip netns exec", a veth pair, no route
-  # out.
-  ip netns add "$ns" || fail "cannot create the namespace"
-  mkdir -p "/etc/netns/$ns"
-  echo "nameserver 192.0.2.53" >"/etc/netns/$ns/resolv.conf"
-  in_ns ip link set lo up
-  in_ns ip link add ze0 type veth peer name ze1 || fail "cannot create the veth pair"
-  in_ns ip link set ze0 up && in_ns ip link set ze1 up
-
-  # The display, the window manager and the tray host.
-  start_desktop "$work"
-
-  # The user's folders.
+# The user's folders in the work folder (the runtime folder the user's alone), and the name of
+# the settings file.
+make_user_folders() {
   export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
   export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/Ovalith Brenvo" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   settings="$XDG_DATA_HOME/Ovalith Brenvo/Preferences.xml"
+}
+
+start_session() {
+  make_veth_namespace "$ns" "nameserver 192.0.2.53"
+  # The display, the window manager and the tray host.
+  start_desktop "$work"
+  make_user_folders
 }
