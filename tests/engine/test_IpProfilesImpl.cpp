@@ -1,4 +1,4 @@
-#include "FakeNetsh.h"
+#include "OneAdapterModel.h"
 #include "RegistryEx.h"
 #include "WindowsRegistryLayout.h"
 #include "uIpProfiles.Impl.h"
@@ -14,20 +14,10 @@ QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-// A model on a memory registry: one connection "Office LAN" with its interface values.
-class ProfilesImplTest : public testing::Test {
+// The connection "Office LAN" with static values.
+class ProfilesImplTest : public OneAdapterModel {
 protected:
-    void SetUp() override {
-        layout.AddConnection(kLan, "Office LAN");
-        layout.SetInterface(kLan, StaticValues());
-        adapters = std::make_unique<TIpAdaptersImpl>(&layout.registry);
-        adapters->Refresh();
-        ASSERT_EQ(adapters->Count(), 1);
-        auto owned = std::make_unique<TIpProfileImpl>();
-        profile = owned.get();
-        profiles.Add(std::move(owned));
-        profile->SetAdapter(adapters->Items(0));
-    }
+    void SetUp() override { Build(kLan, "Office LAN", StaticValues()); }
 
     static WindowsRegistryLayout::Interface StaticValues() {
         WindowsRegistryLayout::Interface values;
@@ -47,12 +37,6 @@ protected:
         profile->SetGateway(MakeIp(192, 0, 2, 1));
         profile->SetDns(MakeIp(198, 51, 100, 53));
     }
-
-    FakeNetshFolder fake;
-    WindowsRegistryLayout layout;
-    std::unique_ptr<TIpAdaptersImpl> adapters;
-    TIpProfiles profiles;
-    TIpProfileImpl* profile = nullptr;
 };
 
 TEST_F(ProfilesImplTest, AdapterReportsTheRegistryValues) {

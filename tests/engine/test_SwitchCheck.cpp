@@ -1,8 +1,6 @@
 // The check after a switch: what a profile and its adapter disagree on, and a switch the tool
 // reports as done that the adapter does not show.
-#include "FakeNetsh.h"
-#include "WindowsRegistryLayout.h"
-#include "uIpProfiles.Impl.h"
+#include "OneAdapterModel.h"
 #include "uSwitchCheck.h"
 
 #include <gtest/gtest.h>
@@ -49,19 +47,9 @@ const AdapterValues kDhcpLease = {"192.0.2.120", "255.255.255.0", "192.0.2.1", t
 const ProfileValues kDhcpProfile = {true, "0.0.0.0", "0.0.0.0", "0.0.0.0",
                                     true, "0.0.0.0", "0.0.0.0"};
 
-class SwitchCheckTest : public testing::Test {
+class SwitchCheckTest : public OneAdapterModel {
 protected:
-    void SetUp() override {
-        layout.AddConnection(kLan, "Office LAN");
-        Adapter(kStatic);
-        adapters = std::make_unique<TIpAdaptersImpl>(&layout.registry);
-        adapters->Refresh();
-        ASSERT_EQ(adapters->Count(), 1);
-        auto owned = std::make_unique<TIpProfileImpl>();
-        profile = owned.get();
-        profiles.Add(std::move(owned));
-        profile->SetAdapter(adapters->Items(0));
-    }
+    void SetUp() override { Build(kLan, "Office LAN", InterfaceOf(kStatic)); }
 
     void Adapter(const AdapterValues& AValues) { layout.SetInterface(kLan, InterfaceOf(AValues)); }
 
@@ -80,12 +68,6 @@ protected:
         adapter.Refresh();
         return AddressDifferences(*profile, adapter, true) + DnsDifferences(*profile, adapter);
     }
-
-    FakeNetshFolder fake;
-    WindowsRegistryLayout layout;
-    std::unique_ptr<TIpAdaptersImpl> adapters;
-    TIpProfiles profiles;
-    TIpProfileImpl* profile = nullptr;
 };
 
 struct DifferenceCase {
