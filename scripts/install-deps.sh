@@ -13,7 +13,7 @@ packages=(
   # The NetworkManager path: GIO's D-Bus client; NetworkManager itself only for the tests,
   # which start it confined to namespaces of their own.
   libglib2.0-dev network-manager
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core openbox trayer xdotool
+  xvfb xauth x11-apps x11-utils imagemagick fonts-dejavu-core openbox trayer xdotool
   # The elevated change: pkexec and polkitd (the tests start polkitd confined to namespaces of
   # their own, never here); dpkg-shlibdeps and lintian for the Debian package and its test.
   pkexec polkitd dpkg-dev lintian

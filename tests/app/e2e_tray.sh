@@ -39,6 +39,7 @@ wait_for 5 window_shown || fail "a tray click did not show the window again"
 tray_menu Down Down Right
 wait_for 15 bash -c "ip netns exec $ns ip -4 addr show dev ze0 | grep -q 'inet 192.0.2.10/24'" ||
   fail "the tray's Switch did not apply 192.0.2.10/24 to ze0"
+switch_recorded || fail "the switch is not recorded in the test's state folder"
 echo "ok: tray Switch applied $(in_ns ip -4 -o addr show dev ze0 | awk '{print $4}')"
 
 # A profile whose adapter is gone: the warning with the tool's message.

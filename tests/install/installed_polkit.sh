@@ -16,7 +16,7 @@ build=$1 probe=$2 adapters=$3 shots=${4:-/tmp}
 skip() { echo "SKIPPED: $*"; exit 77; }
 [ "$(id -u)" = 0 ] || skip "namespaces and other users need root"
 for tool in cmake ip unshare nsenter setpriv dbus-daemon pkexec /usr/lib/polkit-1/polkitd \
-  Xvfb openbox trayer xdotool import; do
+  Xvfb openbox trayer xdotool xprop import; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 
@@ -186,11 +186,13 @@ start_program() {
   [ "$(ps -o user= -p "$zentrio")" = "$user" ] || fail "the program does not run as $user"
   find_tray_icon
 }
+# Until the process has ended: its window hides before it does, and a tray icon it still has
+# would be found in place of the next program's.
 stop_program() {
   kill "$zentrio"
-  wait_for 10 bash -c "! xdotool search --onlyvisible --name '^Ovalith Zentrio\$'" ||
-    fail "the program did not end"
+  wait_for 10 process_ended "$zentrio" || fail "the program did not end"
 }
+process_ended() { [[ "$(ps -o stat= -p "$1" | tr -d " ")" =~ ^(Z|$) ]]; }
 start_desktop "$work"
 guid=$(inside "$adapters" | awk -F'\t' '$2 == "ze0" {print $1}')
 [ -n "$guid" ] || fail "the program does not see ze0"
@@ -209,8 +211,13 @@ stop_program
 start_program daemon 203.0.113.20
 import -window root "$shots/zentrio-installed-refused.png"
 tray_menu Down Down Right
-sleep 2
+# Its items are disabled, so Return leaves the menus open; once Escape has closed them, the
+# program has handled every key before it.
+wait_for 10 menus_open 2 || fail "the Switch submenu did not open"
+xdotool key --delay 150 Escape Escape
+wait_for 10 no_menu_open || fail "Escape did not close the tray menu"
 [ "$(addresses)" = "192.0.2.20/24" ] || fail "a refused user's Switch changed ze0 to \"$(addresses)\""
+xdotool search --onlyvisible --name '^Warning$' >/dev/null && fail "a refused user's Switch ran"
 echo "ok: for daemon, whom polkit refuses, the program changed nothing"
 
 # --- The installed command line as an ordinary user, with no display: --switch goes through

@@ -5,7 +5,7 @@
 
 # Waits up to $1 seconds for the command after it to succeed.
 wait_for() {
-  local limit=$(($1 * 10)); shift
+  local limit=$(($1 * 10)) i; shift
   for ((i = 0; i < limit; i++)); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
   return 1
 }
@@ -33,20 +33,27 @@ make_veth_namespace() {
 }
 
 # Xvfb, openbox and trayer; exports DISPLAY and sets display (its number). $1: a folder for
-# the display number file.
+# the display number file. The server never resets: by default it does when its last client
+# disconnects, and refuses a client that connects meanwhile, so a poll by xdotool ending just
+# as trayer or openbox connect would leave the desktop without them.
 start_desktop() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$1/display" 2>/dev/null &
   background+=($!)
   wait_for 10 test -s "$1/display" || fail "Xvfb did not start"
   display=$(cat "$1/display")
   export DISPLAY=":$display"
+  # The window manager first: a window mapped before it runs is neither framed nor focused.
   openbox >/dev/null 2>&1 &
   background+=($!)
+  wait_for 10 window_manager_runs || fail "openbox did not start"
   trayer --edge top --align right --widthtype pixel --width 64 --heighttype pixel --height 32 \
     --transparent false >/dev/null 2>&1 &
   background+=($!)
   wait_for 10 xdotool search --class trayer || fail "trayer did not start"
 }
+
+# A window manager has announced itself on the root window.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 window_shown() { xdotool search --onlyvisible --name '^Ovalith Zentrio$'; }
 
@@ -80,10 +87,24 @@ click_tray() {
   xdotool mousemove "$tx" "$ty" click "$1"
 }
 
-# Opens the tray menu and presses the keys given (item by item, then Return).
+# The program's open menus, one window id a line: its visible windows that the window manager
+# has not framed and that are no tooltip (popups are not managed; the main window and dialogs
+# are, and the tray icon lies inside trayer's panel).
+open_menus() {
+  local window
+  for window in $(xdotool search --maxdepth 1 --onlyvisible --class '^Zentrio$' 2>/dev/null); do
+    xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_TOOLTIP || echo "$window"
+  done
+}
+menus_open() { [ "$(open_menus | wc -l)" -ge "$1" ]; }
+no_menu_open() { [ -z "$(open_menus)" ]; }
+
+# Opens the tray menu and, once it is open, presses the keys given (item by item, then
+# Return); a key pressed before the menu is there would go to another window.
 tray_menu() {
+  wait_for 10 no_menu_open || fail "a menu of the program is still open"
   click_tray 3
-  sleep 0.7
+  wait_for 10 menus_open 1 || fail "the tray menu did not open"
   xdotool key --delay 150 "$@" Return
 }
 

@@ -2,7 +2,8 @@
 # for their files) and $shots (a folder for a screenshot on failure): root and the tools or
 # SKIPPED (77), a network namespace and a work folder cleaned up at exit, fail(), and
 # start_session, which makes the namespace with a veth pair ze0/ze1, the desktop and the user's
-# folders (make_user_folders), and names the settings file.
+# folders (make_user_folders), names the settings file, and keeps the netsh tool's state folder
+# and resolver file (the program runs it as root) in the work folder and the namespace.
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_desktop.sh"
 
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -16,7 +17,7 @@ require_root_and_tools() {
 }
 # Skips unless running as root with the desktop's tools and the ones named.
 require_session_tools() {
-  require_root_and_tools ip Xvfb openbox trayer xdotool import "$@"
+  require_root_and_tools ip Xvfb openbox trayer xdotool xprop import "$@"
 }
 
 ns=zentrio-$name-$$
@@ -46,6 +47,10 @@ make_user_folders() {
   mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/Ovalith Brenvo" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   settings="$XDG_DATA_HOME/Ovalith Brenvo/Preferences.xml"
+
+  # The tool's state and resolver file: never this machine's /run/zentrio or /etc/resolv.conf,
+  # nor another run's.
+  export ZENTRIO_NETSH_STATE_DIR=$work/netsh-state ZENTRIO_RESOLV_CONF=/etc/netns/$ns/resolv.conf
 }
 
 start_session() {
@@ -54,3 +59,6 @@ start_session() {
   start_desktop "$work"
   make_user_folders
 }
+
+# The tool recorded its switch of ze0 in the test's state folder.
+switch_recorded() { [ -s "$ZENTRIO_NETSH_STATE_DIR/ze0" ]; }
