@@ -126,13 +126,46 @@ def focused(root, role, name=None):
     return node if node is not None and "focused" in states(node) else None
 
 
+def focus_in(root):
+    """Which control under root has the focus, as role and name."""
+    node = next((n for n in descendants(root) if "focused" in states(n)), None)
+    return None if node is None else (node.getRoleName(), node.name)
+
+
 def tab_to(root, role, name=None, presses=20):
-    """Presses Tab until the named control has the focus."""
+    """Presses Tab until the named control has the focus, each time once the focus has moved:
+    a Tab pressed before the last one is handled would pass the control by."""
+    active(window_of(root), "the window")
     for _ in range(presses):
         if focused(root, role, name):
             return
+        before = focus_in(root)
         keys("Tab")
-    wait("Tab never reached the %s %r" % (role, name), lambda: focused(root, role, name), 2)
+        wait("Tab did not move the focus from %r" % (before,),
+             lambda: focus_in(root) not in (None, before))
+    raise Failure("Tab never reached the %s %r" % (role, name))
+
+
+def active(window, what):
+    """Waits until the window is the active one: until then a key goes elsewhere."""
+    wait("%s is not the active window" % what, lambda: "active" in states(window))
+    return window
+
+
+def window_of(node):
+    while node is not None and node.getRoleName() not in ("frame", "dialog", "alert"):
+        node = node.parent
+    return node
+
+
+DESKTOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support",
+                       "e2e_desktop.sh")
+
+
+def open_menus():
+    """The program's open popup menus, as e2e_desktop.sh finds them."""
+    return subprocess.run(["bash", "-c", 'source "$0" && open_menus', DESKTOP],
+                          capture_output=True, text=True, check=True).stdout.split()
 
 
 def ze0_addresses():
@@ -216,6 +249,7 @@ def run(app, settings):
     print("ok: the window is a frame with its tabs, links, Add button and the profile list")
 
     # Add, every field reached with Alt and its letter.
+    active(main_window, "the main window")
     keys("alt+a")
     editor = wait("Alt+A did not open the editor", lambda: find(app, "dialog", "Profile Editor"))
     name = wait("the name field has no focus", lambda: focused(editor, "text", "Profile name"))
@@ -272,7 +306,7 @@ def run(app, settings):
     # menus are no part of the tree: a reader meets their items as they take the focus.
     icon = wait("no tray icon", tray_icon, 15)
     subprocess.run(["xdotool", "mousemove", *map(str, icon), "click", "3"], check=True)
-    pump(0.8)
+    wait("the tray menu did not open", open_menus)
     mark = len(EVENTS)
     keys("Down", "Down", "Right")
     item = wait("the tray's Switch submenu does not announce the profile",
@@ -282,9 +316,10 @@ def run(app, settings):
         raise Failure("the tray's Switch submenu does not check the profile in force")
     print("ok: the tray checks %r (%s)" % (item.name, item.getRoleName()))
     keys("Escape", "Escape")
+    wait("Escape did not close the tray menu", lambda: not open_menus())
     subprocess.run(["xdotool", "search", "--name", "^Ovalith Zentrio$", "windowactivate",
                     "--sync"], check=True)
-    pump(0.5)
+    active(main_window, "the main window")
 
     # Edit: F2 on the list, a new name and address.
     tab_to(main_window, "list", "IP Profiles")
@@ -309,6 +344,7 @@ def run(app, settings):
     print("ok: edited by F2: %r, no longer in force" % row.name)
 
     # The tabs and every menu.
+    active(main_window, "the main window")
     keys("ctrl+Tab")
     wait("Ctrl+Tab did not show Preferences",
          lambda: "selected" in states(children(tabs)[1]) and
@@ -328,7 +364,7 @@ def run(app, settings):
             raise Failure("%s opened a menu of %r" % (letter, names))
         keys("Escape")
     keys("alt+h", "Up", "Return")  # Up from nothing highlighted: the last item
-    about = wait("About... did not open", lambda: find(app, "dialog"))
+    about = active(wait("About... did not open", lambda: find(app, "dialog")), "About")
     keys("Return")
     wait("Return did not close %r" % about.name, lambda: find(app, "dialog") is None)
     print("ok: tabs by Ctrl+Tab, the Language and Help menus and About by keys")
@@ -340,6 +376,7 @@ def run(app, settings):
                     lambda: next((n for n in descendants(app) if "Delete IP profile?" in n.name
                                   and "showing" in states(n)), None))
     asked = "%r (%s)" % (question.name, question.getRoleName())
+    active(window_of(question), "the question")
     keys("Return")
     wait("the profile was not deleted", lambda: profiles.childCount == 0)
     print("ok: deleted by Delete after %s" % asked)

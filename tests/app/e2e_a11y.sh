@@ -23,7 +23,7 @@ write_settings "$settings" "ze0 $guid" --
 in_ns env -u DBUS_SESSION_BUS_ADDRESS dbus-run-session -- \
   /usr/bin/python3 "$(dirname "$0")/e2e_a11y.py" "$program" "$settings" "$work/zentrio.log" \
   "$shots/zentrio-a11y-failure.png" ||
-  fail "the accessibility round failed"
+  { display= && fail "the accessibility round failed"; } # the round took its own screenshot
 # The switch's state and DNS server went to the test's folder and namespace.
 switch_recorded || fail "the switch is not recorded in the test's state folder"
 grep -q '^nameserver 192.0.2.54' "$ZENTRIO_RESOLV_CONF" ||
