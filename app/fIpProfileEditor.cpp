@@ -1,6 +1,7 @@
 #include "fIpProfileEditor.h"
 
 #include "uApplication.h"
+#include "uBrenvo.Strings.h"
 #include "uDialogButtons.h"
 #include "uIpProfiles.h"
 #include "uLocalizerNotifier.h"
@@ -64,6 +65,10 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     edAltDns = new TIPEdit(tbProps, QStringLiteral("edAltDns"));
     for (TIPEdit* edit : {edAddress, edMask, edGateway, edDns, edAltDns})
         edit->OnChange = [this](auto*) { UpdateControls(); };
+    lbUnreadable = new QLabel(tbProps);
+    lbUnreadable->setObjectName(QStringLiteral("lbUnreadable"));
+    lbUnreadable->setWordWrap(true);
+    lbUnreadable->hide();
     // A change of the check box by code runs the rule as well (loading a profile).
     for (TCheckBox* box : {chAutoIP, chAutoDNS})
         connect(box, &QCheckBox::toggled, this, [this] { UpdateControls(); });
@@ -97,7 +102,8 @@ TIpProfileEditor::TIpProfileEditor(QWidget* AParent)
     props->addWidget(edDns, 6, 1, Qt::AlignLeft);
     props->addWidget(lbAltDns, 7, 0);
     props->addWidget(edAltDns, 7, 1, Qt::AlignLeft);
-    props->setRowStretch(8, 1);
+    props->addWidget(lbUnreadable, 8, 0, 1, 2);
+    props->setRowStretch(9, 1);
 
     auto* form = new QVBoxLayout(this);
     // The design size is the least; longer texts make the dialog larger.
@@ -153,10 +159,15 @@ bool TIpProfileEditor::Execute() {
 namespace {
 
 void ShowAddress(TIPEdit* AEdit, const TIpAddress& AValue) {
-    if (IpEqual(AValue, StrToIp(QStringLiteral("0.0.0.0"))))
+    if (IpEqual(AValue, MakeIp(0, 0, 0, 0)))
         AEdit->Clear();
     else
         AEdit->SetAddress(IpToStr(AValue));
+}
+
+// The address the edit shows; blank fields read as 0.
+TIpAddress ValueOf(const TIPEdit* AEdit) {
+    return NumberToIp(AEdit->WinAddress());
 }
 
 } // namespace
@@ -173,17 +184,21 @@ void TIpProfileEditor::LoadFromProfile(TIpProfile* AProfile) {
     chAutoIP->setChecked(AProfile->AutoIp());
     chAutoDNS->setChecked(AProfile->AutoDns());
     SelectAdapter(AProfile->Adapter());
+    // The field shows blank: say what the settings held there instead.
+    const std::optional<TIpField> field = AProfile->FieldNeedingAttention();
+    lbUnreadable->setText(field ? UnreadableAddressText(*field, *AProfile->UnreadableText(*field))
+                                : QString());
+    lbUnreadable->setVisible(field.has_value());
 }
 
 void TIpProfileEditor::SaveToProfile(TIpProfile* AProfile) {
     AProfile->SetName(edName->text());
-    AProfile->SetIpAddress(StrToIp(edAddress->Address()));
-    AProfile->SetMask(StrToIp(edMask->Address()));
-    AProfile->SetGateway(StrToIp(edGateway->Address()));
-    AProfile->SetDns(StrToIp(edDns->Address()));
+    AProfile->SetIpAddress(ValueOf(edAddress));
+    AProfile->SetMask(ValueOf(edMask));
+    AProfile->SetGateway(ValueOf(edGateway));
+    AProfile->SetDns(ValueOf(edDns));
     // Blank: none.
-    AProfile->SetAlternateDns(edAltDns->IsEmpty() ? MakeIp(0, 0, 0, 0)
-                                                  : StrToIp(edAltDns->Address()));
+    AProfile->SetAlternateDns(edAltDns->IsEmpty() ? MakeIp(0, 0, 0, 0) : ValueOf(edAltDns));
     AProfile->SetAutoIp(chAutoIP->isChecked());
     AProfile->SetAutoDns(chAutoDNS->isChecked());
     if (cbAdapter->ItemIndex() >= 0)
@@ -201,8 +216,7 @@ bool TIpProfileEditor::IsDnsValid() const {
         return false;
     // The alternate server is optional; given, it is another address than the first.
     return edAltDns->IsEmpty() ||
-           (IsValidIp(edAltDns->Address()) &&
-            !IpEqual(StrToIp(edAltDns->Address()), StrToIp(edDns->Address())));
+           (IsValidIp(edAltDns->Address()) && !IpEqual(ValueOf(edAltDns), ValueOf(edDns)));
 }
 
 bool HasVisibleCharacter(const QString& AText) {
@@ -227,7 +241,7 @@ void TIpProfileEditor::UpdateControls() {
 void TIpProfileEditor::edMaskEnter() {
     if (!edMask->IsEmpty())
         return;
-    edMask->SetAddress(IpToStr(DefaultMask(IpClassOf(StrToIp(edAddress->Address())))));
+    edMask->SetAddress(IpToStr(DefaultMask(IpClassOf(ValueOf(edAddress)))));
 }
 
 void TIpProfileEditor::buUpdateAdaptersClick() {

@@ -51,6 +51,9 @@ public:
     TIPEdit* edDns;
     TLabel* lbAltDns;
     TIPEdit* edAltDns;
+    // What of the profile loaded is no address and needs a new entry; hidden when nothing.
+    // Not a component: its text is composed in code, never replaced by a form translation.
+    QLabel* lbUnreadable;
     TButton* buOk;
     TButton* buCancel;
     TLocalizerNotifier* Localizer;

@@ -46,9 +46,14 @@ bool ShowElided(QLabel* ALabel, const QString& AText) {
 } // namespace
 
 QString ProfileAddressLine(const TIpProfile& AProfile) {
-    QString line = AProfile.AutoIp() ? BrenvoStrings().AutomaticIP()
-                                     : QStringLiteral("%1 / %2").arg(IpToStr(AProfile.IpAddress()),
-                                                                     IpToStr(AProfile.Mask()));
+    QString line;
+    if (const std::optional<TIpField> field = AProfile.FieldNeedingAttention())
+        line = UnreadableAddressText(*field, *AProfile.UnreadableText(*field));
+    else if (AProfile.AutoIp())
+        line = BrenvoStrings().AutomaticIP();
+    else
+        line =
+            QStringLiteral("%1 / %2").arg(IpToStr(AProfile.IpAddress()), IpToStr(AProfile.Mask()));
     if (const TIpAdapter* adapter = AProfile.Adapter())
         gStringUtils->Add(line, adapter->Name(), QStringLiteral("  -  "));
     return line;
@@ -185,6 +190,10 @@ void TIpProfileItem::SetProfile(TIpProfile* AValue) {
         const QString adapter =
             FProfile->AdapterName().isEmpty() ? FProfile->AdapterGUID() : FProfile->AdapterName();
         lbStatus->SetCaption(BrenvoStrings().AdapterNotPresent().arg(adapter));
+        lbStatus->show();
+    } else if (FProfile->FieldNeedingAttention()) {
+        // Not switched until edited; the address line says which field and why.
+        lbStatus->SetCaption(BrenvoStrings().NeedsAttention());
         lbStatus->show();
     } else {
         lbStatus->SetCaption(BrenvoStrings().Applying());

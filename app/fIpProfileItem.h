@@ -68,8 +68,9 @@ private:
     QString FParamsText; // the address line, whole
 };
 
-// The address line of a row: "Automatic IP (DHCP)" or "address / mask", then the adapter's
-// name after "  -  " when the profile has an adapter with a name.
+// The address line of a row: "Automatic IP (DHCP)" or "address / mask" (or what needs the
+// user's attention), then the adapter's name after "  -  " when the profile has an adapter
+// with a name.
 QString ProfileAddressLine(const TIpProfile& AProfile);
 
 // Whether AProfile is in force on its adapter; a network that cannot be read counts as not.

@@ -238,8 +238,9 @@ QWidget* TIpProfilesFrame::clProfilesGetEditor(TComplexItem* AItem, TComplexList
     TIpProfileItem* item = FItems[AState].get();
     auto* profile = static_cast<TIpProfile*>(AItem->Data());
     item->SetProfile(profile);
-    // A profile whose adapter has gone has nothing to switch; its row says so.
-    item->SetCanSwitch(FIsAdmin && profile && profile->Adapter());
+    // A profile whose adapter has gone, or that needs attention, is not switched; its row
+    // says why.
+    item->SetCanSwitch(FIsAdmin && profile && profile->CanSwitch());
     return item;
 }
 

@@ -211,15 +211,23 @@ void TMain::pmTrayMenuPopup() {
     for (int i = 0; i < profiles->Count(); ++i) {
         // A name is shown as it is: "&" would otherwise mark a shortcut letter.
         // A long name is cut to half the screen's width, so the menu stays on the screen.
-        const QString name = profiles->Items(i)->Name();
+        TIpProfile* profile = profiles->Items(i);
+        const QString name = profile->Name();
         QString caption =
             pmTrayMenu->fontMetrics().elidedText(name, Qt::ElideRight, MaxMenuTextWidth());
-        auto* item = new TMenuItem(miSwitch, {}, caption.replace(u'&', QStringLiteral("&&")));
+        QStringList tooltip;
         if (caption != name)
-            item->setToolTip(name);
-        item->setEnabled(admin && profiles->Items(i)->Adapter() && !SwitchRunning());
+            tooltip << name;
+        // The entry of a profile that needs attention says so, and why in its tooltip.
+        if (const std::optional<TIpField> field = profile->FieldNeedingAttention()) {
+            caption += QStringLiteral(" (%1)").arg(BrenvoStrings().NeedsAttention());
+            tooltip << UnreadableAddressText(*field, *profile->UnreadableText(*field));
+        }
+        auto* item = new TMenuItem(miSwitch, {}, caption.replace(u'&', QStringLiteral("&&")));
+        item->setToolTip(tooltip.join(u'\n'));
+        item->setEnabled(admin && profile->CanSwitch() && !SwitchRunning());
         // The profile in force carries a check mark.
-        if (ProfileInForce(*profiles->Items(i)))
+        if (ProfileInForce(*profile))
             item->SetChecked(true);
         item->OnClick = [this](TObject* ASender) { SwitchItemClick(ASender); };
         miSwitch->Add(item);
@@ -234,7 +242,7 @@ void TMain::SwitchItemClick(TObject* ASender) {
     auto* item = dynamic_cast<TMenuItem*>(ASender);
     TIpProfiles* profiles = FIpProfilesFrame->Profiles();
     const int index = item ? item->MenuIndex() : -1;
-    if (profiles && index >= 0 && index < profiles->Count() && profiles->Items(index)->Adapter())
+    if (profiles && index >= 0 && index < profiles->Count() && profiles->Items(index)->CanSwitch())
         SwitchProfile(*profiles->Items(index));
 }
 

@@ -49,6 +49,11 @@ TBrenvoStrings::TBrenvoStrings()
                          "NetworkManager let this user change the adapters.")),
       FAutomaticIP(QStringLiteral("Automatic IP (DHCP)")), FApplying(QStringLiteral("applying...")),
       FAdapterNotPresent(QStringLiteral("%1 not present")),
+      FNeedsAttention(QStringLiteral("needs attention")),
+      FUnreadableAddress(QStringLiteral("%1 \"%2\" is not an IPv4 address")),
+      FFieldAddress(QStringLiteral("Address")), FFieldMask(QStringLiteral("Mask")),
+      FFieldGateway(QStringLiteral("Gateway")), FFieldDns(QStringLiteral("DNS server")),
+      FFieldAlternateDns(QStringLiteral("Alternate DNS server")),
       FDeleteProfile(QStringLiteral("Delete IP profile?")),
       FSettingsNotSaved(QStringLiteral("The settings could not be saved.")),
       FWarningTitle(QStringLiteral("Warning")), FErrorTitle(QStringLiteral("Error")),
@@ -95,6 +100,29 @@ TBrenvoStrings& BrenvoStrings() {
     if (!Instance())
         Instance() = std::make_unique<TBrenvoStrings>();
     return *Instance();
+}
+
+QString UnreadableAddressText(TIpField AField, const QString& AText) {
+    const TBrenvoStrings& strings = BrenvoStrings();
+    QString field;
+    switch (AField) {
+    case TIpField::IpAddress:
+        field = strings.FieldAddress();
+        break;
+    case TIpField::Mask:
+        field = strings.FieldMask();
+        break;
+    case TIpField::Gateway:
+        field = strings.FieldGateway();
+        break;
+    case TIpField::Dns:
+        field = strings.FieldDns();
+        break;
+    case TIpField::AlternateDns:
+        field = strings.FieldAlternateDns();
+        break;
+    }
+    return strings.UnreadableAddress().arg(field, AText);
 }
 
 void FreeBrenvoStrings() {

@@ -1,6 +1,7 @@
 #pragma once
 // The texts the program composes in code rather than taking them from a form. The localizer
 // translates them by property name like any published text of a form.
+#include "uIpProfiles.h"
 #include "uSwitchCheck.h"
 
 #include <QObject>
@@ -19,6 +20,13 @@ class TBrenvoStrings : public QObject {
     Q_PROPERTY(QString AutomaticIP READ AutomaticIP WRITE SetAutomaticIP)
     Q_PROPERTY(QString Applying READ Applying WRITE SetApplying)
     Q_PROPERTY(QString AdapterNotPresent READ AdapterNotPresent WRITE SetAdapterNotPresent)
+    Q_PROPERTY(QString NeedsAttention READ NeedsAttention WRITE SetNeedsAttention)
+    Q_PROPERTY(QString UnreadableAddress READ UnreadableAddress WRITE SetUnreadableAddress)
+    Q_PROPERTY(QString FieldAddress READ FieldAddress WRITE SetFieldAddress)
+    Q_PROPERTY(QString FieldMask READ FieldMask WRITE SetFieldMask)
+    Q_PROPERTY(QString FieldGateway READ FieldGateway WRITE SetFieldGateway)
+    Q_PROPERTY(QString FieldDns READ FieldDns WRITE SetFieldDns)
+    Q_PROPERTY(QString FieldAlternateDns READ FieldAlternateDns WRITE SetFieldAlternateDns)
     Q_PROPERTY(QString DeleteProfile READ DeleteProfile WRITE SetDeleteProfile)
     Q_PROPERTY(QString SettingsNotSaved READ SettingsNotSaved WRITE SetSettingsNotSaved)
     Q_PROPERTY(QString WarningTitle READ WarningTitle WRITE SetWarningTitle)
@@ -105,6 +113,23 @@ public:
     // Why a row cannot be switched: "%1" is the adapter's last known name.
     QString AdapterNotPresent() const { return FAdapterNotPresent; }
     void SetAdapterNotPresent(const QString& AValue) { FAdapterNotPresent = AValue; }
+    // The marker of a row (and a tray entry) whose profile holds text that is no address.
+    QString NeedsAttention() const { return FNeedsAttention; }
+    void SetNeedsAttention(const QString& AValue) { FNeedsAttention = AValue; }
+    // What such a profile holds: %1 the field's name (below), %2 the text.
+    QString UnreadableAddress() const { return FUnreadableAddress; }
+    void SetUnreadableAddress(const QString& AValue) { FUnreadableAddress = AValue; }
+    // The names of a profile's address fields.
+    QString FieldAddress() const { return FFieldAddress; }
+    void SetFieldAddress(const QString& AValue) { FFieldAddress = AValue; }
+    QString FieldMask() const { return FFieldMask; }
+    void SetFieldMask(const QString& AValue) { FFieldMask = AValue; }
+    QString FieldGateway() const { return FFieldGateway; }
+    void SetFieldGateway(const QString& AValue) { FFieldGateway = AValue; }
+    QString FieldDns() const { return FFieldDns; }
+    void SetFieldDns(const QString& AValue) { FFieldDns = AValue; }
+    QString FieldAlternateDns() const { return FFieldAlternateDns; }
+    void SetFieldAlternateDns(const QString& AValue) { FFieldAlternateDns = AValue; }
     // The question before a profile is deleted.
     QString DeleteProfile() const { return FDeleteProfile; }
     void SetDeleteProfile(const QString& AValue) { FDeleteProfile = AValue; }
@@ -249,6 +274,13 @@ private:
     QString FAutomaticIP;
     QString FApplying;
     QString FAdapterNotPresent;
+    QString FNeedsAttention;
+    QString FUnreadableAddress;
+    QString FFieldAddress;
+    QString FFieldMask;
+    QString FFieldGateway;
+    QString FFieldDns;
+    QString FFieldAlternateDns;
     QString FDeleteProfile;
     QString FSettingsNotSaved;
     QString FWarningTitle;
@@ -292,5 +324,8 @@ private:
 
 // The program's strings object, created on first use.
 TBrenvoStrings& BrenvoStrings();
+// What the field AField of a profile holds when it is no address (AText), in the user's
+// language.
+QString UnreadableAddressText(TIpField AField, const QString& AText);
 // Frees it (the ordered shut-down); a later use creates it again with the built-in texts.
 void FreeBrenvoStrings();

@@ -45,6 +45,8 @@ QString SwitchFailureText(const std::exception_ptr& AError) {
         std::rethrow_exception(AError);
     } catch (const ESwitchNotTaken& error) {
         message = DescribeDifferences(error.Differences(), BrenvoStrings().SwitchDifferences());
+    } catch (const EUnreadableAddress& error) {
+        message = UnreadableAddressText(error.Field(), error.Text());
     } catch (const Exception& error) {
         message = error.Message();
     } catch (const std::exception& error) {

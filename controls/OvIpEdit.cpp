@@ -4,6 +4,7 @@
 #include "uApplication.h"
 #include "uDottedAddress.h"
 #include "uExceptions.h"
+#include "uIpv4.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -22,25 +23,6 @@ constexpr int MaxDigits = 3;
 void CheckField(int AField) {
     if (AField < 0 || AField >= FieldCount)
         throw EArgumentError(QStringLiteral("Field index %1 out of range").arg(AField));
-}
-
-// The four values of dotted text, or nothing when it is not an address.
-std::optional<std::array<int, 4>> SplitAddress(const QString& AText) {
-    std::array<int, 4> values{};
-    QString rest = AText;
-    for (int i = 0; i < FieldCount; ++i) {
-        const qsizetype dot = rest.indexOf(u'.');
-        const QString part = dot < 0 ? rest : rest.left(dot);
-        if (part.isEmpty())
-            return std::nullopt;
-        bool ok = false;
-        const int value = part.trimmed().toInt(&ok);
-        if (!ok || value < 0 || value > 255)
-            return std::nullopt;
-        rest = dot < 0 ? QString() : rest.mid(dot + 1);
-        values[i] = value;
-    }
-    return values;
 }
 
 } // namespace
@@ -89,21 +71,15 @@ void TIpRanges::Changed() {
 }
 
 quint32 ParseIpAddress(const QString& AText) {
-    const auto values = SplitAddress(AText);
-    if (!values)
+    const QStringView text(AText);
+    const auto address = ParseIp(std::u16string_view(text.utf16(), std::size_t(text.size())));
+    if (!address)
         throw EConvertError(AText + QStringLiteral(" is not a valid IP address"));
-    quint32 result = 0;
-    for (int value : *values)
-        result = (result << 8) + quint32(value);
-    return result;
+    return IpToNumber(*address);
 }
 
 QString FormatIpAddress(quint32 AAddress) {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(AAddress >> 24)
-        .arg((AAddress >> 16) & 0xFF)
-        .arg((AAddress >> 8) & 0xFF)
-        .arg(AAddress & 0xFF);
+    return QString::fromStdString(FormatIp(NumberToIp(AAddress)));
 }
 
 TIPEdit::TIPEdit(QWidget* AParent, const QString& AName)
@@ -346,8 +322,9 @@ void TIPEdit::Paste() {
     // current field's range replaces that field; anything else changes nothing, so no number
     // ever lands in a field it was not meant for.
     if (const auto address = FirstDottedAddress(text)) {
+        const quint32 packed = IpToNumber(*address);
         for (int i = 0; i < FieldCount; ++i)
-            SetFieldValue(i, (*address)[i]);
+            SetFieldValue(i, int((packed >> (8 * (3 - i))) & 0xFF));
         FCurrent = FieldCount - 1;
     } else if (const int value = text.toInt();
                !text.isEmpty() && text.size() <= MaxDigits &&

@@ -68,8 +68,8 @@ private:
 using TIPFieldChangedEvent = std::function<void(TEventSender Sender, int FieldNum, int& NewValue)>;
 
 // The four numbers of an address packed into 32 bits, field 0 in the most significant byte.
-// Raises EConvertError ("<text> is not a valid IP address") unless AText is four
-// dot-separated numbers from 0 to 255; anything after the fourth number is ignored.
+// Raises EConvertError ("<text> is not a valid IP address") unless AText is an address by the
+// one rule every reader of addresses keeps (uIpv4.h).
 quint32 ParseIpAddress(const QString& AText);
 QString FormatIpAddress(quint32 AAddress);
 

@@ -1,97 +1,16 @@
 #include "uIpAddress.h"
 
-#include <QStringList>
-#include <optional>
-
-namespace {
-
-// Pieces are the maximal runs of characters other than '.', CR and LF; empty runs do not count.
-QStringList Pieces(const QString& AText) {
-    QStringList result;
-    QString current;
-    for (const QChar ch : AText) {
-        if (ch == QLatin1Char('.') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
-            if (!current.isEmpty())
-                result.append(current);
-            current.clear();
-        } else {
-            current.append(ch);
-        }
-    }
-    if (!current.isEmpty())
-        result.append(current);
-    return result;
-}
-
-// A decimal integer with an optional sign; leading blanks are ignored, anything else makes
-// the piece no number. Values outside the 32-bit signed range are no number either.
-std::optional<qint64> PieceNumber(const QString& APiece) {
-    qsizetype i = 0;
-    while (i < APiece.size() && APiece[i] == QLatin1Char(' '))
-        ++i;
-    bool negative = false;
-    if (i < APiece.size() && (APiece[i] == QLatin1Char('+') || APiece[i] == QLatin1Char('-'))) {
-        negative = APiece[i] == QLatin1Char('-');
-        ++i;
-    }
-    if (i >= APiece.size())
-        return std::nullopt;
-    qint64 value = 0;
-    for (; i < APiece.size(); ++i) {
-        const QChar ch = APiece[i];
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (ch.unicode() - '0');
-        if (value > 2147483648LL)
-            return std::nullopt;
-    }
-    if (!negative && value > 2147483647LL)
-        return std::nullopt;
-    return negative ? -value : value;
-}
-
-std::uint32_t ToNumber(const TIpAddress& AAddress) {
-    return (std::uint32_t(AAddress.A) << 24) | (std::uint32_t(AAddress.B) << 16) |
-           (std::uint32_t(AAddress.C) << 8) | std::uint32_t(AAddress.D);
-}
-
-} // namespace
-
-TIpAddress MakeIp(std::uint8_t A, std::uint8_t B, std::uint8_t C, std::uint8_t D) {
-    return TIpAddress{A, B, C, D};
-}
-
 QString IpToStr(const TIpAddress& AAddress) {
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg(AAddress.A)
-        .arg(AAddress.B)
-        .arg(AAddress.C)
-        .arg(AAddress.D);
+    return QString::fromStdString(FormatIp(AAddress));
 }
 
-TIpAddress StrToIp(const QString& AText) {
-    TIpAddress result = MakeIp(255, 255, 255, 255);
-    const QStringList pieces = Pieces(AText);
-    if (pieces.size() != 4)
-        return result;
-    std::uint8_t* fields[4] = {&result.A, &result.B, &result.C, &result.D};
-    for (int i = 0; i < 4; ++i) {
-        const std::optional<qint64> number = PieceNumber(pieces[i]);
-        *fields[i] = number ? std::uint8_t(std::uint64_t(*number) & 0xFF) : 255;
-    }
-    return result;
+std::optional<TIpAddress> ParseIp(QStringView AText) {
+    return ParseIp(std::u16string_view(AText.utf16(), std::size_t(AText.size())));
 }
 
 bool IsValidIp(const QString& AText) {
-    const QStringList pieces = Pieces(AText);
-    if (pieces.size() != 4)
-        return false;
-    for (const QString& piece : pieces) {
-        const std::optional<qint64> number = PieceNumber(piece);
-        if (!number || *number < 0 || *number > 255)
-            return false;
-    }
-    return AText != QLatin1String("0.0.0.0") && AText != QLatin1String("255.255.255.255");
+    const std::optional<TIpAddress> address = ParseIp(AText);
+    return address && IpToNumber(*address) != 0 && IpToNumber(*address) != 0xFFFFFFFFu;
 }
 
 bool IpEqual(const TIpAddress& ALeft, const TIpAddress& ARight) {
@@ -99,11 +18,11 @@ bool IpEqual(const TIpAddress& ALeft, const TIpAddress& ARight) {
 }
 
 bool IpGreater(const TIpAddress& ALeft, const TIpAddress& ARight) {
-    return ToNumber(ALeft) > ToNumber(ARight);
+    return IpToNumber(ALeft) > IpToNumber(ARight);
 }
 
 bool IpLess(const TIpAddress& ALeft, const TIpAddress& ARight) {
-    return ToNumber(ALeft) < ToNumber(ARight);
+    return IpToNumber(ALeft) < IpToNumber(ARight);
 }
 
 bool IpGreaterOrEqual(const TIpAddress& ALeft, const TIpAddress& ARight) {

@@ -54,18 +54,35 @@ void TIpStoreImpl::SaveProfiles() {
         WriteProfileItem(*FProfiles->Items(i), *items->Add());
 }
 
+namespace {
+
+// The item's text of each address field, in TIpField order.
+struct TItemField {
+    TIpField Field;
+    const QString& (TProfileSettings::*Get)() const;
+    void (TProfileSettings::*Set)(const QString&);
+};
+constexpr TItemField kItemFields[] = {
+    {TIpField::IpAddress, &TProfileSettings::IpAddress, &TProfileSettings::SetIpAddress},
+    {TIpField::Mask, &TProfileSettings::Mask, &TProfileSettings::SetMask},
+    {TIpField::Gateway, &TProfileSettings::Gateway, &TProfileSettings::SetGateway},
+    {TIpField::Dns, &TProfileSettings::Dns, &TProfileSettings::SetDns},
+    {TIpField::AlternateDns, &TProfileSettings::AlternateDns, &TProfileSettings::SetAlternateDns},
+};
+
+} // namespace
+
 void WriteProfileItem(const TIpProfile& AProfile, TProfileSettings& AItem) {
     AItem.SetGuid(AProfile.Guid());
     AItem.SetName(AProfile.Name());
     // The adapter it was last bound to, also while it has none.
     AItem.SetAdapterGUID(AProfile.AdapterGUID());
-    AItem.SetIpAddress(IpToStr(AProfile.IpAddress()));
-    AItem.SetMask(IpToStr(AProfile.Mask()));
-    AItem.SetGateway(IpToStr(AProfile.Gateway()));
-    AItem.SetDns(IpToStr(AProfile.Dns()));
+    // Text that was no address goes back as it came, until the user sets the field.
+    for (const TItemField& field : kItemFields)
+        (AItem.*field.Set)(
+            AProfile.UnreadableText(field.Field).value_or(IpToStr(AProfile.Address(field.Field))));
     AItem.SetAutoDns(AProfile.AutoDns());
     AItem.SetAutoIp(AProfile.AutoIp());
-    AItem.SetAlternateDns(IpToStr(AProfile.AlternateDns()));
 }
 
 std::unique_ptr<TIpProfileImpl> ReadProfileItem(const TProfileSettings& AItem) {
@@ -73,13 +90,18 @@ std::unique_ptr<TIpProfileImpl> ReadProfileItem(const TProfileSettings& AItem) {
     profile->SetGuid(AItem.Guid());
     profile->SetName(AItem.Name());
     profile->SetAdapterGUID(AItem.AdapterGUID());
-    profile->SetIpAddress(StrToIp(AItem.IpAddress()));
-    profile->SetMask(StrToIp(AItem.Mask()));
-    profile->SetGateway(StrToIp(AItem.Gateway()));
-    profile->SetDns(StrToIp(AItem.Dns()));
-    // A document written before the second server existed has no text for it: none.
-    profile->SetAlternateDns(AItem.AlternateDns().isEmpty() ? MakeIp(0, 0, 0, 0)
-                                                            : StrToIp(AItem.AlternateDns()));
+    for (const TItemField& field : kItemFields) {
+        const QString& text = (AItem.*field.Get)();
+        // A document written before the second server existed has no text for it: none.
+        if (field.Field == TIpField::AlternateDns && text.isEmpty())
+            continue;
+        // Never another address than the text says: what is no address stays text, and the
+        // profile is not switched until the field is edited.
+        const std::optional<TIpAddress> address = ParseIp(text);
+        profile->SetAddress(field.Field, address.value_or(MakeIp(0, 0, 0, 0)));
+        if (!address)
+            profile->SetUnreadableText(field.Field, text);
+    }
     profile->SetAutoDns(AItem.AutoDns());
     profile->SetAutoIp(AItem.AutoIp());
     return profile;

@@ -6,6 +6,22 @@
 
 namespace {
 
+QString FieldWord(TIpField AField) {
+    switch (AField) {
+    case TIpField::IpAddress:
+        return QStringLiteral("address");
+    case TIpField::Mask:
+        return QStringLiteral("mask");
+    case TIpField::Gateway:
+        return QStringLiteral("gateway");
+    case TIpField::Dns:
+        return QStringLiteral("DNS server");
+    case TIpField::AlternateDns:
+        break;
+    }
+    return QStringLiteral("alternate DNS server");
+}
+
 [[noreturn]] void IndexError(int AIndex) {
     throw EArgumentError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
 }
@@ -49,7 +65,48 @@ bool TIpProfile::HasAlternateDns() const {
     return !IpEqual(FAlternateDns, MakeIp(0, 0, 0, 0));
 }
 
+TIpAddress TIpProfile::*TIpProfile::FieldMember(TIpField AField) {
+    static constexpr TIpAddress TIpProfile::*kMembers[] = {
+        &TIpProfile::FIpAddress, &TIpProfile::FMask, &TIpProfile::FGateway, &TIpProfile::FDns,
+        &TIpProfile::FAlternateDns};
+    return kMembers[std::size_t(AField)];
+}
+
+const TIpAddress& TIpProfile::Address(TIpField AField) const {
+    return this->*FieldMember(AField);
+}
+
+void TIpProfile::SetAddress(TIpField AField, const TIpAddress& AValue) {
+    this->*FieldMember(AField) = AValue;
+    FUnreadable[std::size_t(AField)].reset();
+}
+
+const std::optional<QString>& TIpProfile::UnreadableText(TIpField AField) const {
+    return FUnreadable[std::size_t(AField)];
+}
+
+void TIpProfile::SetUnreadableText(TIpField AField, const QString& AText) {
+    FUnreadable[std::size_t(AField)] = AText;
+}
+
+std::optional<TIpField> TIpProfile::FieldNeedingAttention() const {
+    static constexpr TIpField kAddressPart[] = {TIpField::IpAddress, TIpField::Mask,
+                                                TIpField::Gateway};
+    static constexpr TIpField kDnsPart[] = {TIpField::Dns, TIpField::AlternateDns};
+    if (!FAutoIp)
+        for (const TIpField field : kAddressPart)
+            if (UnreadableText(field))
+                return field;
+    if (!FAutoDns)
+        for (const TIpField field : kDnsPart)
+            if (UnreadableText(field))
+                return field;
+    return std::nullopt;
+}
+
 void TIpProfile::Switch() {
+    if (const std::optional<TIpField> field = FieldNeedingAttention())
+        throw EUnreadableAddress(FName, *field, *UnreadableText(*field));
     FApplying = true;
     // The list is captured once: a profile is switched while it belongs to one list.
     TIpProfiles* const list = FProfiles;
@@ -67,6 +124,13 @@ void TIpProfile::Switch() {
     if (list)
         list->EndWork();
 }
+
+EUnreadableAddress::EUnreadableAddress(const QString& AProfileName, TIpField AField,
+                                       const QString& AText)
+    : Exception(QStringLiteral("The profile \"%1\" holds \"%2\" as its %3, which is not an IPv4 "
+                               "address; edit the profile.")
+                    .arg(AProfileName, AText, FieldWord(AField))),
+      FField(AField), FText(AText) {}
 
 // TIpProfiles
 

@@ -1,15 +1,21 @@
 #pragma once
 // The in-memory model: adapters, profiles, their owning lists and the switching protocol.
 // Everything that touches the system lives in the implementation classes (uIpProfiles.Impl.h).
+#include "uExceptions.h"
 #include "uIpAddress.h"
 #include "uNotifyEvent.h"
 
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TIpProfiles;
+
+// The address fields of a profile, for code that treats them alike.
+enum class TIpField { IpAddress, Mask, Gateway, Dns, AlternateDns };
 
 class TIpAdapter {
 public:
@@ -87,18 +93,29 @@ public:
     const QString& AdapterGUID() const { return FAdapterGUID; }
     // For the store: a profile loaded while its adapter is not in the list keeps its binding.
     void SetAdapterGUID(const QString& AValue) { FAdapterGUID = AValue; }
+    // Setting a field ends its unreadable text (below).
     const TIpAddress& IpAddress() const { return FIpAddress; }
-    void SetIpAddress(const TIpAddress& AValue) { FIpAddress = AValue; }
+    void SetIpAddress(const TIpAddress& AValue) { SetAddress(TIpField::IpAddress, AValue); }
     const TIpAddress& Mask() const { return FMask; }
-    void SetMask(const TIpAddress& AValue) { FMask = AValue; }
+    void SetMask(const TIpAddress& AValue) { SetAddress(TIpField::Mask, AValue); }
     const TIpAddress& Gateway() const { return FGateway; }
-    void SetGateway(const TIpAddress& AValue) { FGateway = AValue; }
+    void SetGateway(const TIpAddress& AValue) { SetAddress(TIpField::Gateway, AValue); }
     const TIpAddress& Dns() const { return FDns; }
-    void SetDns(const TIpAddress& AValue) { FDns = AValue; }
+    void SetDns(const TIpAddress& AValue) { SetAddress(TIpField::Dns, AValue); }
     // The second DNS server; 0.0.0.0 means none. Used only with a static Dns.
     const TIpAddress& AlternateDns() const { return FAlternateDns; }
-    void SetAlternateDns(const TIpAddress& AValue) { FAlternateDns = AValue; }
+    void SetAlternateDns(const TIpAddress& AValue) { SetAddress(TIpField::AlternateDns, AValue); }
     bool HasAlternateDns() const;
+    const TIpAddress& Address(TIpField AField) const;
+    void SetAddress(TIpField AField, const TIpAddress& AValue);
+    // Text the settings held for AField that is no address. The field reads 0.0.0.0 meanwhile;
+    // the text is kept, so that saving writes it back as it was, until the field is set.
+    const std::optional<QString>& UnreadableText(TIpField AField) const;
+    void SetUnreadableText(TIpField AField, const QString& AText);
+    // The first field a switch would apply (address, mask and gateway unless by DHCP; the DNS
+    // servers unless by DHCP) that holds unreadable text. Such a profile needs the user's
+    // attention: it is neither switched nor in force until that field is edited.
+    std::optional<TIpField> FieldNeedingAttention() const;
     bool AutoDns() const { return FAutoDns; }
     void SetAutoDns(bool AValue) { FAutoDns = AValue; }
     bool AutoIp() const { return FAutoIp; }
@@ -106,10 +123,13 @@ public:
     // The list that holds the profile; nullptr while it is in no list.
     TIpProfiles* Profiles() const { return FProfiles; }
     void SetProfiles(TIpProfiles* AValue) { FProfiles = AValue; }
-    bool IsActive() { return GetIsActive(); }
+    bool IsActive() { return !FieldNeedingAttention() && GetIsActive(); }
+    // It has an adapter, and no field needs attention.
+    bool CanSwitch() const { return FAdapter && !FieldNeedingAttention(); }
 
     // Applies the profile to its adapter, announcing the work on the owning list. Errors of
-    // the application pass through after the list's state has been restored.
+    // the application pass through after the list's state has been restored. A profile whose
+    // field needs attention raises EUnreadableAddress and changes nothing.
     void Switch();
 
 protected:
@@ -132,7 +152,22 @@ private:
     QString FName;
     QString FGuid;
     bool FApplying = false;
-    TIpProfiles* FProfiles = nullptr; // not owned
+    TIpProfiles* FProfiles = nullptr;                  // not owned
+    std::array<std::optional<QString>, 5> FUnreadable; // by TIpField
+
+    static TIpAddress TIpProfile::*FieldMember(TIpField AField);
+};
+
+// A profile was to be switched while a field it applies holds text that is no address.
+class EUnreadableAddress : public Exception {
+public:
+    EUnreadableAddress(const QString& AProfileName, TIpField AField, const QString& AText);
+    TIpField Field() const { return FField; }
+    const QString& Text() const { return FText; }
+
+private:
+    TIpField FField;
+    QString FText;
 };
 
 class TIpProfiles : public TObject {

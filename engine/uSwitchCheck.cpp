@@ -15,11 +15,16 @@ bool IsNone(const TIpAddress& AAddress) {
     return IpEqual(AAddress, kNone);
 }
 
+// Whether the adapter's text shows AWant; text that is no address shows nothing.
+bool Shows(const QString& AHave, const TIpAddress& AWant) {
+    const std::optional<TIpAddress> have = ParseIp(AHave);
+    return have && IpEqual(*have, AWant);
+}
+
 // A system without a default gateway reports an empty text: that is the profile's "no
 // gateway" (0.0.0.0).
-TIpAddress GatewayOf(const TIpAdapter& AAdapter) {
-    const QString gateway = AAdapter.Gateway();
-    return gateway.isEmpty() ? kNone : StrToIp(gateway);
+bool ShowsGateway(const QString& AHave, const TIpAddress& AWant) {
+    return AHave.isEmpty() ? IsNone(AWant) : Shows(AHave, AWant);
 }
 
 QString Dotted(const TIpAddress& AAddress) {
@@ -46,22 +51,20 @@ QList<TProfileDifference> AddressDifferences(const TIpProfile& AProfile, const T
     if (AProfile.AutoIp()) {
         if (!AAdapter.AutoIP())
             return {{TProfileDifference::DhcpNotTaken, address, {}}};
-        const TIpAddress leased = StrToIp(address);
-        if (ARequireLease && (!IsValidIp(address) || IsNone(leased)))
+        if (ARequireLease && !IsValidIp(address))
             return {{TProfileDifference::NoLease, address, {}}};
         return {};
     }
     if (AAdapter.AutoIP())
         return {{TProfileDifference::StaticNotTaken, address, IpToStr(AProfile.IpAddress())}};
     QList<TProfileDifference> differences;
-    if (!IpEqual(AProfile.IpAddress(), StrToIp(address)))
+    if (!Shows(address, AProfile.IpAddress()))
         differences.append(
             {TProfileDifference::AddressDiffers, address, IpToStr(AProfile.IpAddress())});
-    if (!IpEqual(AProfile.Mask(), StrToIp(AAdapter.SubnetMask())))
+    if (!Shows(AAdapter.SubnetMask(), AProfile.Mask()))
         differences.append(
             {TProfileDifference::MaskDiffers, AAdapter.SubnetMask(), IpToStr(AProfile.Mask())});
-    const TIpAddress gateway = GatewayOf(AAdapter);
-    if (!IpEqual(AProfile.Gateway(), gateway))
+    if (!ShowsGateway(AAdapter.Gateway(), AProfile.Gateway()))
         differences.append({TProfileDifference::GatewayDiffers,
                             AAdapter.Gateway().isEmpty() ? QString() : AAdapter.Gateway(),
                             Dotted(AProfile.Gateway())});
@@ -85,7 +88,7 @@ QList<TProfileDifference> DnsDifferences(const TIpProfile& AProfile, const TIpAd
         return {{TProfileDifference::DnsStaticNotTaken, haveText, wantText}};
     bool same = have.size() == wanted.size();
     for (qsizetype i = 0; same && i < have.size(); ++i)
-        same = IpEqual(wanted[i], StrToIp(have[i]));
+        same = Shows(have[i], wanted[i]);
     if (same)
         return {};
     return {{TProfileDifference::DnsDiffers, haveText, wantText}};

@@ -317,11 +317,4 @@ std::vector<std::string> DottedList(GVariant* addresses) {
     return texts;
 }
 
-std::optional<std::uint32_t> NetworkOrder(const std::string& dotted) {
-    in_addr address{};
-    if (::inet_pton(AF_INET, dotted.c_str(), &address) != 1)
-        return std::nullopt;
-    return address.s_addr;
-}
-
 } // namespace os::nm

@@ -125,8 +125,7 @@ std::optional<std::uint32_t> UintIn(GVariant* dict, const char* key);
 // The a{sv} of one setting in a connection's a{sa{sv}}; null when the setting is absent.
 Variant SettingIn(GVariant* connection, const char* setting);
 
-// NetworkManager's IPv4 address lists ('au', network byte order) and dotted texts.
+// NetworkManager's IPv4 address lists ('au', network byte order) as dotted texts.
 std::vector<std::string> DottedList(GVariant* addresses);
-std::optional<std::uint32_t> NetworkOrder(const std::string& dotted);
 
 } // namespace os::nm

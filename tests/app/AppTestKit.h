@@ -65,6 +65,7 @@ struct TProfileRow {
     const char* Address;
     const char* Mask;
     bool AutoIp;
+    const char* Gateway = "0.0.0.0";
 };
 
 class AppFixture : public ::testing::Test {
@@ -95,7 +96,7 @@ protected:
             profile->SetAdapterGUID(row.Adapter);
             profile->SetIpAddress(row.Address);
             profile->SetMask(row.Mask);
-            profile->SetGateway("0.0.0.0");
+            profile->SetGateway(row.Gateway);
             profile->SetDns("0.0.0.0");
             profile->SetAutoIp(row.AutoIp);
             profile->SetAutoDns(true);

@@ -5,6 +5,7 @@
 #include "cIpProfiles.h"
 #include "uBrenvo.Strings.h"
 #include "uMessageBox.h"
+#include "uProfileCommands.h"
 #include "uProfileSwitch.h"
 
 #include "os/Elevation.h"
@@ -452,6 +453,84 @@ TEST_F(Page_, AChangeThatCannotBeWrittenIsReportedAndKeptForTheNextSave) {
     ASSERT_EQ(reread.Brenvo()->Profiles()->Count(), 2);
     EXPECT_EQ(reread.Brenvo()->Profiles()->Items(0)->Name(), "Renamed");
     QFile::remove(file);
+}
+
+// A hand-edited settings file whose gateway is "300.1.1.1": the profile is never applied with
+// another gateway (44.1.1.1); row, tray and command line say it needs attention and switch
+// nothing, and the file keeps the text until the user edits the field.
+class UnreadablePage : public Page_ {
+protected:
+    std::vector<TProfileRow> Profiles() const override {
+        return {{"Office", kEth0, "192.0.2.10", "255.255.255.0", false, "300.1.1.1"},
+                {"Home", kEth1, "", "", true}};
+    }
+    static QByteArray SettingsFile() {
+        QFile file(IpSettings()->FileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(UnreadablePage, TheProfileNeedsAttentionAndIsNotSwitchedUntilEdited) {
+    TMessageBoxRecorder boxes;
+    const QString reason = QStringLiteral("Gateway \"300.1.1.1\" is not an IPv4 address");
+    EXPECT_EQ(ProfileAddressLine(*Model().Items(0)), reason + "  -  eth-a");
+    for (TComplexListItemState state : {isNormal, isHot, isSelected}) {
+        auto* row = static_cast<TIpProfileItem*>(
+            Page().clProfiles->OnGetEditor(Page().clProfiles, Page().clProfiles->Items(0), state));
+        EXPECT_FALSE(row->aSwitch->isEnabled());
+        EXPECT_TRUE(row->lbStatus->isVisibleTo(row));
+        EXPECT_EQ(row->lbStatus->Caption(), "needs attention");
+        row->resize(700, 40);
+        EXPECT_EQ(row->lbParams->Caption(), reason + "  -  eth-a")
+            << row->lbParams->Caption().toStdString();
+        EXPECT_FALSE(row->lbInForce->isVisibleTo(row));
+    }
+    TIpProfileItem* row = SelectRow(0);
+    QTest::mouseDClick(row->lbName, Qt::LeftButton);
+    row->tbSwitch->click();
+    FMain->pmTrayMenu->OnPopup(FMain->pmTrayMenu);
+    ASSERT_EQ(FMain->miSwitch->Count(), 2);
+    TMenuItem* entry = FMain->miSwitch->Items(0);
+    EXPECT_EQ(entry->Caption(), "Office (needs attention)");
+    EXPECT_EQ(entry->toolTip(), reason);
+    EXPECT_FALSE(entry->isEnabled());
+    EXPECT_TRUE(FMain->miSwitch->Items(1)->isEnabled());
+    entry->trigger();
+    const TCommandReply reply = SwitchToProfile(*IpApp(), QStringLiteral("Office"));
+    EXPECT_EQ(reply.ExitCode, ecFailed);
+    EXPECT_TRUE(reply.Err.contains(reason)) << reply.Err.toStdString();
+    EXPECT_TRUE(FNetsh.Runs().isEmpty()) << FNetsh.Runs().join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.Requests().isEmpty());
+
+    // A change to another profile writes the file: the text stays as it was.
+    AnswerEditor([](TIpProfileEditor& AEditor) { AEditor.edName->setText("Home 2"); },
+                 QDialog::Accepted);
+    SelectRow(1)->tbEdit->click();
+    EXPECT_TRUE(SettingsFile().contains("<Gateway>300.1.1.1</Gateway>"));
+
+    // The editor shows the field blank and says what the file held there; a gateway entered
+    // ends the attention.
+    AnswerEditor(
+        [&](TIpProfileEditor& AEditor) {
+            EXPECT_TRUE(AEditor.edGateway->IsEmpty());
+            EXPECT_TRUE(AEditor.lbUnreadable->isVisibleTo(&AEditor));
+            EXPECT_EQ(AEditor.lbUnreadable->text(), reason);
+            AEditor.edGateway->SetAddress("192.0.2.1");
+        },
+        QDialog::Accepted);
+    SelectRow(0)->tbEdit->click();
+    EXPECT_EQ(FEditorRuns, 2);
+    row = SelectRow(0);
+    EXPECT_TRUE(row->aSwitch->isEnabled());
+    EXPECT_FALSE(row->lbStatus->isVisibleTo(row));
+    EXPECT_EQ(row->lbParams->Caption(), "192.0.2.10 / 255.255.255.0  -  eth-a");
+    EXPECT_TRUE(SettingsFile().contains("<Gateway>192.0.2.1</Gateway>"));
+    row->tbSwitch->click();
+    EXPECT_EQ(FNetsh.Runs().value(0),
+              "interface|ip|set|address|eth-a|static|192.0.2.10|255.255.255.0|192.0.2.1|1");
+    QFile::remove(IpSettings()->FileName());
+    for (const QString& backup : IpSettings()->Backups())
+        QFile::remove(backup);
 }
 
 } // namespace

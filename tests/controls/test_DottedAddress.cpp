@@ -12,11 +12,7 @@ QString Found(const char* AText) {
     const auto address = FirstDottedAddress(QString::fromUtf8(AText));
     if (!address)
         return QStringLiteral("none");
-    return QStringLiteral("%1.%2.%3.%4")
-        .arg((*address)[0])
-        .arg((*address)[1])
-        .arg((*address)[2])
-        .arg((*address)[3]);
+    return QString::fromStdString(FormatIp(*address));
 }
 
 TEST(FirstDottedAddress, TakesTheFirstAddressWholeOrNone) {
@@ -32,7 +28,6 @@ TEST(FirstDottedAddress, TakesTheFirstAddressWholeOrNone) {
         {"My address is 192.0.2.7.", "192.0.2.7"}, // the sentence's full stop
         {"gateway=198.51.100.1, dns=198.51.100.53", "198.51.100.1"},
         {"version 1.2 at 203.0.113.9", "203.0.113.9"}, // "1.2" is no address
-        {"010.001.000.001", "10.1.0.1"},
         {"0.0.0.0", "0.0.0.0"},
         {"255.255.255.255", "255.255.255.255"},
         // The first address-shaped text decides: a bad one is refused, not skipped.
@@ -41,6 +36,8 @@ TEST(FirstDottedAddress, TakesTheFirstAddressWholeOrNone) {
         {"300.1.1.1 10.0.0.1", "none"},
         {"1.2.3.1000", "none"},
         {"1..2.3", "none"},
+        {"010.001.000.001", "none"}, // leading zeros: no address by the one rule
+        {"192.168.001.1 10.0.0.1", "none"},
         // Other shapes are no address.
         {"1.2.3.4.5", "none"},
         {"1.2.3", "none"},

@@ -1,5 +1,6 @@
 // The address edit: parsing and formatting, the ranges, typing into the four fields, the
 // events and the automatic height.
+#include "AddressCases.h"
 #include "ControlsTestKit.h"
 #include "OvIpEdit.h"
 #include "uExceptions.h"
@@ -23,39 +24,21 @@ QStringList Fields(const TIPEdit& AEdit) {
     return fields;
 }
 
-TEST_F(IpEditTest, ParsesFourDottedNumbers) {
-    struct Case {
-        const char* Text;
-        bool Valid;
-        quint32 Value;
-    };
-    const Case cases[] = {
-        {"10.0.0.1", true, 0x0A000001u},
-        {"0.0.0.0", true, 0},
-        {"255.255.255.255", true, 0xFFFFFFFFu},
-        {"192.168.1.10", true, 0xC0A8010Au},
-        {"1.2.3.4.5", true, 0x01020304u},
-        {"1.2.3.4.", true, 0x01020304u},
-        {"1.2.3", false, 0},
-        {"1..2.3", false, 0},
-        {"256.0.0.1", false, 0},
-        {"1.2.3.256", false, 0},
-        {"-1.0.0.0", false, 0},
-        {"a.b.c.d", false, 0},
-        {"", false, 0},
-        {"1.2.3.", false, 0},
-    };
-    for (const Case& c : cases) {
+// Writing Address reads text by the rule every reader of addresses keeps: no fifth field, no
+// field above 255, no leading zero.
+TEST_F(IpEditTest, ParsesAddressesByTheOneRule) {
+    for (const TAddressCase& c : kAddressCases) {
         SCOPED_TRACE(c.Text);
-        if (c.Valid) {
-            EXPECT_EQ(ParseIpAddress(c.Text), c.Value);
+        const QString text = QString::fromUtf8(c.Text);
+        if (c.Address) {
+            EXPECT_EQ(ParseIpAddress(text), *c.Address);
             continue;
         }
         try {
-            ParseIpAddress(c.Text);
+            ParseIpAddress(text);
             ADD_FAILURE() << "no error";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), QString(c.Text) + " is not a valid IP address");
+            EXPECT_EQ(e.Message(), text + " is not a valid IP address");
         }
     }
     EXPECT_EQ(FormatIpAddress(0xC0A8010Au), "192.168.1.10");
@@ -249,6 +232,7 @@ TEST_F(IpEditTest, PasteTakesAnAddressWholeOrChangesNothing) {
         {"300.1.1.1", before},
         {"1.2.3.4.5", before},
         {"1.2.3", before},
+        {"010.1.1.1", before}, // a leading zero: no address by the one rule
         {"hello", before},
         {"", before},
     };

@@ -2,9 +2,19 @@
 // Program-wide utility objects for the engine's tests: the system folder is a folder the test
 // chooses, and paths are joined with '/'.
 #include "intf_Parvela.h"
+#include "uIpAddress.h"
 #include "uModuleManager.h"
 
 #include <QString>
+#include <gtest/gtest.h>
+
+// The address a test writes as dotted text; a text that is no address fails the test.
+inline TIpAddress TestIp(const QString& AText) {
+    const std::optional<TIpAddress> address = ParseIp(AText);
+    if (!address)
+        ADD_FAILURE() << "no address: " << AText.toStdString();
+    return address.value_or(TIpAddress{});
+}
 
 class TestSystemUtils : public TSystemUtils {
 public:

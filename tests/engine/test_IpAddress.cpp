@@ -1,39 +1,41 @@
+#include "AddressCases.h"
+#include "EngineTestSupport.h"
 #include "uIpAddress.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QString Str(const TIpAddress& a) {
-    return IpToStr(a);
+TIpAddress Ip(const char* AText) {
+    return TestIp(QString::fromLatin1(AText));
 }
 
-struct StrToIpCase {
-    const char* text;
-    const char* expected;
-};
-
-class StrToIpTest : public testing::TestWithParam<StrToIpCase> {};
-
-TEST_P(StrToIpTest, ReadsFieldsOrFallsBackTo255) {
-    const StrToIpCase& c = GetParam();
-    EXPECT_EQ(Str(StrToIp(QString::fromUtf8(c.text))), QString::fromLatin1(c.expected))
-        << "text: '" << c.text << "'";
+TEST(ParseIp, ReadsExactlyOneAddressInTheOneForm) {
+    for (const TAddressCase& c : kAddressCases) {
+        SCOPED_TRACE(c.Text);
+        const QString text = QString::fromUtf8(c.Text);
+        const std::optional<TIpAddress> address = ParseIp(text);
+        ASSERT_EQ(address.has_value(), c.Address.has_value());
+        if (address)
+            EXPECT_EQ(IpToNumber(*address), *c.Address);
+        // The standard library's reader and the Qt one are the same rule.
+        const std::optional<TIpAddress> narrow = ParseIp(std::string_view(c.Text));
+        ASSERT_EQ(narrow.has_value(), c.Address.has_value());
+        if (narrow)
+            EXPECT_EQ(IpToNumber(*narrow), *c.Address);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StrToIpTest,
-    testing::Values(StrToIpCase{"", "255.255.255.255"}, StrToIpCase{"10.0.0", "255.255.255.255"},
-                    StrToIpCase{"1.2.3.4.5", "255.255.255.255"},
-                    StrToIpCase{"10.0.0.x", "10.0.0.255"}, StrToIpCase{"300.1.2.3", "44.1.2.3"},
-                    StrToIpCase{"256.1.2.3", "0.1.2.3"}, StrToIpCase{"-1.2.3.4", "255.2.3.4"},
-                    StrToIpCase{"1..2.3.4", "1.2.3.4"}, StrToIpCase{".1.2.3.4.", "1.2.3.4"},
-                    StrToIpCase{"1.2.3.4\r\n", "1.2.3.4"}, StrToIpCase{"1\n2\r3.4", "1.2.3.4"},
-                    StrToIpCase{" 7. +8.9.10", "7.8.9.10"}, StrToIpCase{"7 .8.9.10", "255.8.9.10"},
-                    StrToIpCase{"a.b.c.d", "255.255.255.255"},
-                    StrToIpCase{"1.2.3.99999999999", "1.2.3.255"},
-                    StrToIpCase{"010.001.000.001", "10.1.0.1"},
-                    StrToIpCase{"192.0.2.17", "192.0.2.17"}));
+TEST(ParseIp, WhatIsWrittenReadsBackAsTheSameAddress) {
+    for (const std::uint32_t number :
+         {0u, 1u, 0x7F000001u, 0x0A00FF09u, 0xC0000201u, 0xFFFFFF00u, 0xFFFFFFFFu}) {
+        const TIpAddress address = NumberToIp(number);
+        EXPECT_EQ(IpToNumber(address), number);
+        const std::optional<TIpAddress> read = ParseIp(IpToStr(address));
+        ASSERT_TRUE(read) << IpToStr(address).toStdString();
+        EXPECT_TRUE(IpEqual(*read, address));
+    }
+}
 
 struct ValidCase {
     const char* text;
@@ -42,24 +44,25 @@ struct ValidCase {
 
 class IsValidIpTest : public testing::TestWithParam<ValidCase> {};
 
-TEST_P(IsValidIpTest, AcceptsOnlyFourPiecesInRangeAndNotTheReservedTexts) {
+TEST_P(IsValidIpTest, AcceptsAnAddressOtherThanNoneAndAllOnes) {
     const ValidCase& c = GetParam();
     EXPECT_EQ(IsValidIp(QString::fromUtf8(c.text)), c.valid) << "text: '" << c.text << "'";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IsValidIpTest,
-    testing::Values(ValidCase{"192.0.2.1", true}, ValidCase{"1..2.3.4", true},
-                    ValidCase{"1.2.3.256", false}, ValidCase{"1.2.3.-1", false},
+    testing::Values(ValidCase{"192.0.2.1", true}, ValidCase{"255.255.255.0", true},
+                    ValidCase{"0.0.0.1", true}, ValidCase{"255.255.255.254", true},
                     ValidCase{"0.0.0.0", false}, ValidCase{"255.255.255.255", false},
-                    ValidCase{"0.0.0.00", true}, ValidCase{"255.255.255.0255", true},
+                    ValidCase{"0.0.0.00", false}, ValidCase{"1..2.3.4", false},
+                    ValidCase{"1.2.3.256", false}, ValidCase{"1.2.3.-1", false},
                     ValidCase{"", false}, ValidCase{"10.0.0", false}, ValidCase{"1.2.3.4.5", false},
-                    ValidCase{"1.2.3.x", false}, ValidCase{"255.255.255.0", true}));
+                    ValidCase{"300.1.1.1", false}));
 
 TEST(IpToStr, WritesDecimalFieldsWithoutLeadingZeros) {
     EXPECT_EQ(IpToStr(MakeIp(0, 0, 0, 0)), QStringLiteral("0.0.0.0"));
     EXPECT_EQ(IpToStr(MakeIp(203, 0, 113, 255)), QStringLiteral("203.0.113.255"));
-    EXPECT_EQ(IpToStr(StrToIp(QStringLiteral("010.001.000.001"))), QStringLiteral("10.1.0.1"));
+    EXPECT_EQ(IpToStr(MakeIp(10, 1, 0, 9)), QStringLiteral("10.1.0.9"));
 }
 
 TEST(MakeIp, KeepsFieldOrderAndNetworkByteOrderImage) {
@@ -81,8 +84,8 @@ class OrderingTest : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(OrderingTest, AllComparisonsAgreeWithTheNumericOrder) {
     const OrderCase& c = GetParam();
-    const TIpAddress l = StrToIp(QString::fromLatin1(c.left));
-    const TIpAddress r = StrToIp(QString::fromLatin1(c.right));
+    const TIpAddress l = Ip(c.left);
+    const TIpAddress r = Ip(c.right);
     EXPECT_EQ(IpEqual(l, r), c.order == 0);
     EXPECT_EQ(IpLess(l, r), c.order < 0);
     EXPECT_EQ(IpGreater(l, r), c.order > 0);
@@ -109,7 +112,7 @@ class IpClassTest : public testing::TestWithParam<ClassCase> {};
 
 TEST_P(IpClassTest, ClassAndDefaultMask) {
     const ClassCase& c = GetParam();
-    const TIpClass ipClass = IpClassOf(StrToIp(QString::fromLatin1(c.address)));
+    const TIpClass ipClass = IpClassOf(Ip(c.address));
     EXPECT_EQ(ipClass, c.ipClass) << c.address;
     EXPECT_EQ(IpToStr(DefaultMask(ipClass)), QString::fromLatin1(c.mask)) << c.address;
 }

@@ -58,6 +58,42 @@ TEST_F(ProfilesImplTest, AProfileFullyInForceIsActiveAndRunsNoCommand) {
     EXPECT_TRUE(fake.Runs().isEmpty());
 }
 
+// A field whose stored text was no address is not applied as any address: the switch is
+// refused before the list announces work, and the profile is not in force, even where the
+// adapter shows every value the profile holds (0.0.0.0 in that field).
+TEST_F(ProfilesImplTest, AProfileWithAnUnreadableFieldIsNeitherSwitchedNorInForce) {
+    int announced = 0;
+    profiles.SetOnStartWork([&](TObject*) { ++announced; });
+    MatchStatic();
+    auto values = StaticValues();
+    values.defaultGateway = {};
+    layout.SetInterface(kLan, values);
+    profile->SetGateway(MakeIp(0, 0, 0, 0));
+    ASSERT_TRUE(profile->IsActive());
+    profile->SetUnreadableText(TIpField::Gateway, QStringLiteral("300.1.1.1"));
+    EXPECT_FALSE(profile->IsActive());
+    EXPECT_FALSE(profile->CanSwitch());
+    try {
+        profile->Switch();
+        ADD_FAILURE() << "switched";
+    } catch (const EUnreadableAddress& error) {
+        EXPECT_EQ(error.Field(), TIpField::Gateway);
+        EXPECT_EQ(error.Text(), QStringLiteral("300.1.1.1"));
+        EXPECT_TRUE(error.Message().contains(QStringLiteral("\"300.1.1.1\" as its gateway")))
+            << error.Message().toStdString();
+    }
+    EXPECT_TRUE(fake.Runs().isEmpty());
+    EXPECT_EQ(announced, 0);
+    EXPECT_FALSE(profile->Applying());
+
+    profile->SetGateway(MakeIp(192, 0, 2, 1)); // edited
+    EXPECT_TRUE(profile->CanSwitch());
+    profile->Switch();
+    EXPECT_EQ(fake.Runs(),
+              QStringList{QStringLiteral("interface|ip|set|address|Office LAN|static|192.0.2.10|"
+                                         "255.255.255.0|192.0.2.1|1")});
+}
+
 TEST_F(ProfilesImplTest, IsActiveReadsTheRegistryAgainEachTime) {
     MatchStatic();
     ASSERT_TRUE(profile->IsActive());
@@ -90,8 +126,8 @@ TEST_P(SwitchCommandsTest, RunsExactlyThePartsNotInForceInOrder) {
     MatchStatic();
     profile->SetAutoIp(c.autoIp);
     profile->SetAutoDns(c.autoDns);
-    profile->SetGateway(StrToIp(QString::fromLatin1(c.gateway)));
-    profile->SetAlternateDns(StrToIp(QString::fromLatin1(c.alternate)));
+    profile->SetGateway(TestIp(QString::fromLatin1(c.gateway)));
+    profile->SetAlternateDns(TestIp(QString::fromLatin1(c.alternate)));
     EXPECT_EQ(profile->IsActive(), c.expectedRuns.isEmpty()) << c.label;
     profile->Switch();
     EXPECT_EQ(fake.Runs(), c.expectedRuns) << c.label;

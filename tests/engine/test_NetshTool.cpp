@@ -1,3 +1,4 @@
+#include "AddressCases.h"
 #include "NetshCommand.h"
 #include "ResolvConf.h"
 
@@ -154,26 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"interface", "ip", "add", "dns", ".x", "198.51.100.54", "index=2"},
                     "begins with a dot"}));
 
-struct AddressCase {
-    const char* text;
-    bool valid;
-};
-
-class StrictAddressTest : public testing::TestWithParam<AddressCase> {};
-
-TEST_P(StrictAddressTest, AcceptsOnlyPlainDottedDecimal) {
-    EXPECT_EQ(netsh::ParseAddress(GetParam().text).has_value(), GetParam().valid)
-        << GetParam().text;
+// The tool reads addresses by the rule the program writes them by.
+TEST(NetshAddress, ReadsAddressesByTheOneRule) {
+    for (const TAddressCase& c : kAddressCases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(netsh::ParseAddress(c.Text), c.Address);
+        if (c.Address)
+            EXPECT_EQ(netsh::FormatAddress(*c.Address), c.Text);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StrictAddressTest,
-    testing::Values(AddressCase{"192.0.2.1", true}, AddressCase{"0.0.0.0", true},
-                    AddressCase{"255.255.255.255", true}, AddressCase{"010.0.0.1", false},
-                    AddressCase{"1..2.3.4", false}, AddressCase{"1.2.3", false},
-                    AddressCase{"1.2.3.4.", false}, AddressCase{" 1.2.3.4", false},
-                    AddressCase{"1.2.3.256", false}, AddressCase{"1.2.3.1000", false},
-                    AddressCase{"-1.2.3.4", false}, AddressCase{"", false}));
 
 struct LeaseCase {
     const char* address;

@@ -55,12 +55,12 @@ protected:
 
     void Profile(const ProfileValues& AValues) {
         profile->SetAutoIp(AValues.autoIp);
-        profile->SetIpAddress(StrToIp(AValues.address));
-        profile->SetMask(StrToIp(AValues.mask));
-        profile->SetGateway(StrToIp(AValues.gateway));
+        profile->SetIpAddress(TestIp(AValues.address));
+        profile->SetMask(TestIp(AValues.mask));
+        profile->SetGateway(TestIp(AValues.gateway));
         profile->SetAutoDns(AValues.autoDns);
-        profile->SetDns(StrToIp(AValues.dns));
-        profile->SetAlternateDns(StrToIp(AValues.alternate));
+        profile->SetDns(TestIp(AValues.dns));
+        profile->SetAlternateDns(TestIp(AValues.alternate));
     }
 
     QList<TProfileDifference> Differences() {

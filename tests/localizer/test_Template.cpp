@@ -132,6 +132,11 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
                            "ExportCaption",
                            "ExportFailed",
                            "ExportFileName",
+                           "FieldAddress",
+                           "FieldAlternateDns",
+                           "FieldDns",
+                           "FieldGateway",
+                           "FieldMask",
                            "Hide",
                            "ImportCaption",
                            "ImportFailed",
@@ -141,6 +146,7 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
                            "InForce",
                            "IncorrectIPProfile",
                            "InformationTitle",
+                           "NeedsAttention",
                            "ProfilesFileFilter",
                            "RightsNoPkexec",
                            "RightsNoPolkit",
@@ -160,6 +166,7 @@ TEST_F(TemplateTest, ATranslatedTemplateTranslatesTheLiveWindows) {
                            "SwitchNoLease",
                            "SwitchNone",
                            "SwitchStaticNotTaken",
+                           "UnreadableAddress",
                            "Version",
                            "WarningTitle"}));
 

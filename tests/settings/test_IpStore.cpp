@@ -64,12 +64,6 @@ protected:
     std::unique_ptr<TIpStoreImpl> store;
 };
 
-TEST_F(IpStore, RefersToWhatItWasGiven) {
-    EXPECT_EQ(store->Profiles(), &profiles);
-    EXPECT_EQ(store->Adapters(), adapters.get());
-    EXPECT_EQ(store->Settings(), &settings);
-}
-
 TEST_F(IpStore, LoadAdaptersInOrderWithTheirRegistryIgnoringCase) {
     adapters->Add(std::make_unique<TIpAdapterImpl>()); // replaced by the load
     AddAdapterItem(QStringLiteral("Office LAN"), kLan.toLower());
@@ -116,34 +110,90 @@ TEST_F(IpStore, LoadProfilesWithTheirValuesAndAdapters) {
     EXPECT_TRUE(profiles.Items(1)->AutoIp());
 }
 
-struct TAddressCase {
-    const char* Text;
-    TIpAddress Expected;
+// The item's text of each address field.
+struct TItemField {
+    TIpField Field;
+    const QString& (TProfileSettings::*Get)() const;
+    void (TProfileSettings::*Set)(const QString&);
+};
+const TItemField kItemFields[] = {
+    {TIpField::IpAddress, &TProfileSettings::IpAddress, &TProfileSettings::SetIpAddress},
+    {TIpField::Mask, &TProfileSettings::Mask, &TProfileSettings::SetMask},
+    {TIpField::Gateway, &TProfileSettings::Gateway, &TProfileSettings::SetGateway},
+    {TIpField::Dns, &TProfileSettings::Dns, &TProfileSettings::SetDns},
+    {TIpField::AlternateDns, &TProfileSettings::AlternateDns, &TProfileSettings::SetAlternateDns},
 };
 
-class IpStoreAddresses : public IpStore, public ::testing::WithParamInterface<TAddressCase> {};
+// Text that is no address is never read as another address (300.1.1.1 is not 44.1.1.1): the
+// field holds nothing, the profile needs attention and is not switched, and the text goes back
+// into the document as it was.
+class IpStoreUnreadable : public IpStore, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(IpStoreAddresses, TextsReadAsAddressesWithoutError) {
-    TProfileSettings* item = AddProfileItem(QStringLiteral("P"), QString());
-    const QString text = QString::fromUtf8(GetParam().Text);
-    item->SetIpAddress(text);
-    item->SetMask(text);
-    item->SetGateway(text);
-    item->SetDns(text);
-    store->LoadProfiles();
-    ASSERT_EQ(profiles.Count(), 1);
-    const TIpProfile* p = profiles.Items(0);
-    for (const TIpAddress& value : {p->IpAddress(), p->Mask(), p->Gateway(), p->Dns()})
-        EXPECT_EQ(IpToStr(value), IpToStr(GetParam().Expected));
+TEST_P(IpStoreUnreadable, TextThatIsNoAddressIsKeptAndTheProfileNeedsAttention) {
+    const QString text = QString::fromUtf8(GetParam());
+    AddAdapterItem(QStringLiteral("Office LAN"), kLan);
+    store->LoadAdapters();
+    for (const TItemField& field : kItemFields) {
+        // An empty second server is a profile without one, written before there were two.
+        if (field.Field == TIpField::AlternateDns && text.isEmpty())
+            continue;
+        SCOPED_TRACE(int(field.Field));
+        settings.Profiles()->Clear();
+        (AddProfileItem(QStringLiteral("Office"), kLan)->*field.Set)(text);
+        store->LoadProfiles();
+        ASSERT_EQ(profiles.Count(), 1);
+        TIpProfile* profile = profiles.Items(0);
+        EXPECT_EQ(profile->FieldNeedingAttention(), field.Field);
+        EXPECT_EQ(profile->UnreadableText(field.Field), text);
+        EXPECT_TRUE(IpEqual(profile->Address(field.Field), MakeIp(0, 0, 0, 0)));
+        EXPECT_NE(profile->Adapter(), nullptr);
+        EXPECT_FALSE(profile->CanSwitch());
+        // Another field's text is read as ever.
+        EXPECT_TRUE(field.Field == TIpField::Mask ||
+                    IpEqual(profile->Mask(), MakeIp(255, 255, 255, 0)));
+
+        store->SaveProfiles();
+        EXPECT_EQ((settings.Profiles()->Items(0)->*field.Get)(), text);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, IpStoreAddresses,
-                         ::testing::Values(TAddressCase{"192.0.2.1", MakeIp(192, 0, 2, 1)},
-                                           TAddressCase{"0.0.0.0", MakeIp(0, 0, 0, 0)},
-                                           TAddressCase{"", MakeIp(255, 255, 255, 255)},
-                                           TAddressCase{"10.0.0", MakeIp(255, 255, 255, 255)},
-                                           TAddressCase{"garbage", MakeIp(255, 255, 255, 255)},
-                                           TAddressCase{"10.0.0.x", MakeIp(10, 0, 0, 255)}));
+INSTANTIATE_TEST_SUITE_P(Texts, IpStoreUnreadable,
+                         ::testing::Values("300.1.1.1", "256.0.0.1", "1.2.3.4.5", "10.0.0",
+                                           "10.0.0.x", "010.1.1.1", " 192.0.2.1", "garbage", ""));
+
+TEST_F(IpStore, OnlyAFieldASwitchAppliesMakesTheProfileNeedAttention) {
+    TProfileSettings* dhcp = AddProfileItem(QStringLiteral("DHCP"), kLan);
+    dhcp->SetAutoIp(true);
+    dhcp->SetAutoDns(true);
+    dhcp->SetGateway(QStringLiteral("300.1.1.1"));
+    dhcp->SetDns(QStringLiteral("garbage"));
+    TProfileSettings* dnsByDhcp = AddProfileItem(QStringLiteral("Static"), kLan);
+    dnsByDhcp->SetAutoDns(true);
+    dnsByDhcp->SetAlternateDns(QStringLiteral("198.51.100.300"));
+    dnsByDhcp->SetGateway(QStringLiteral("192.0.2.300"));
+    store->LoadProfiles();
+    ASSERT_EQ(profiles.Count(), 2);
+    // Kept, but nothing a switch applies.
+    TIpProfile* first = profiles.Items(0);
+    EXPECT_EQ(first->FieldNeedingAttention(), std::nullopt);
+    EXPECT_EQ(first->UnreadableText(TIpField::Gateway), QStringLiteral("300.1.1.1"));
+    // The address part is static: its gateway counts; the DNS part's servers do not.
+    TIpProfile* second = profiles.Items(1);
+    EXPECT_EQ(second->FieldNeedingAttention(), TIpField::Gateway);
+    second->SetAutoIp(true);
+    EXPECT_EQ(second->FieldNeedingAttention(), std::nullopt);
+    second->SetAutoIp(false);
+    second->SetAutoDns(false);
+    second->SetGateway(MakeIp(192, 0, 2, 1)); // edited: that text is gone
+    EXPECT_EQ(second->UnreadableText(TIpField::Gateway), std::nullopt);
+    EXPECT_EQ(second->FieldNeedingAttention(), TIpField::AlternateDns);
+
+    store->SaveProfiles();
+    const TProfileSettings* saved = settings.Profiles()->Items(1);
+    EXPECT_EQ(saved->Gateway(), QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(saved->AlternateDns(), QStringLiteral("198.51.100.300"));
+    EXPECT_EQ(settings.Profiles()->Items(0)->Dns(), QStringLiteral("garbage"));
+}
 
 TEST_F(IpStore, ProfileWhoseAdapterIsNotLoadedKeepsItsBinding) {
     AddAdapterItem(QStringLiteral("Office LAN"), kLan);
@@ -298,6 +348,44 @@ TEST_F(IpStoreFile, ModelSurvivesARestart) {
     EXPECT_EQ(travel->AdapterGUID(), kGone);
     EXPECT_TRUE(travel->AutoIp());
     EXPECT_TRUE(travel->AutoDns());
+}
+
+// A hand-edited file: the address that is no address stays in the file as written, through a
+// load, a save that changes another profile, and a second load.
+TEST_F(IpStoreFile, AnUnreadableAddressKeepsItsTextInTheFile) {
+    WriteFile(File(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Root><Brenvo><Adapters/>"
+                      "<Profiles><Item><Name>Lab</Name><Guid>{LAB}</Guid>"
+                      "<IpAddress>192.0.2.10</IpAddress><Mask>255.255.255.0</Mask>"
+                      "<Gateway>300.1.1.1</Gateway><Dns>198.51.100.53</Dns>"
+                      "<AutoDns>False</AutoDns><AutoIp>False</AutoIp></Item>"
+                      "<Item><Name>Home</Name><Guid>{HOME}</Guid>"
+                      "<IpAddress>0.0.0.0</IpAddress><Mask>0.0.0.0</Mask>"
+                      "<Gateway>0.0.0.0</Gateway><Dns>0.0.0.0</Dns>"
+                      "<AutoDns>True</AutoDns><AutoIp>True</AutoIp></Item>"
+                      "</Profiles></Brenvo></Root>\n");
+    WindowsRegistryLayout layout;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TIpSettings settings;
+        settings.Load();
+        ASSERT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
+        TIpAdaptersImpl adapters(&layout.registry);
+        TIpProfiles profiles;
+        TIpStoreImpl store(&profiles, &adapters, settings.Brenvo());
+        store.LoadAdapters();
+        store.LoadProfiles();
+        ASSERT_EQ(profiles.Count(), 2);
+        TIpProfile* lab = profiles.Items(0);
+        EXPECT_EQ(lab->FieldNeedingAttention(), TIpField::Gateway);
+        EXPECT_EQ(IpToStr(lab->Gateway()), QStringLiteral("0.0.0.0")); // never 44.1.1.1
+        EXPECT_EQ(IpToStr(lab->IpAddress()), QStringLiteral("192.0.2.10"));
+        profiles.Items(1)->SetName(QStringLiteral("Home %1").arg(round));
+        store.SaveProfiles();
+        settings.Save();
+        const QByteArray written = ReadFile(File());
+        EXPECT_TRUE(written.contains("<Gateway>300.1.1.1</Gateway>")) << written.toStdString();
+        EXPECT_TRUE(written.contains("<Name>Home " + QByteArray::number(round) + "</Name>"));
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "NetshCommand.h"
 
+#include "uIpv4.h"
+
 #include <cctype>
 
 namespace netsh {
@@ -43,37 +45,12 @@ bool GatewayUsable(std::uint32_t gateway, std::uint32_t host, std::uint32_t mask
 } // namespace
 
 std::optional<std::uint32_t> ParseAddress(const std::string& text) {
-    std::uint32_t result = 0;
-    int pieces = 0;
-    std::size_t i = 0;
-    while (pieces < 4) {
-        std::size_t digits = 0;
-        unsigned value = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])) && digits < 4) {
-            value = value * 10 + unsigned(text[i] - '0');
-            ++digits;
-            ++i;
-        }
-        if (digits == 0 || digits > 3 || value > 255)
-            return std::nullopt;
-        if (digits > 1 && text[i - digits] == '0')
-            return std::nullopt;
-        result = (result << 8) | value;
-        ++pieces;
-        if (pieces < 4) {
-            if (i >= text.size() || text[i] != '.')
-                return std::nullopt;
-            ++i;
-        }
-    }
-    if (i != text.size())
-        return std::nullopt;
-    return result;
+    const std::optional<TIpAddress> address = ParseIp(text);
+    return address ? std::optional<std::uint32_t>(IpToNumber(*address)) : std::nullopt;
 }
 
 std::string FormatAddress(std::uint32_t address) {
-    return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 255) + "." +
-           std::to_string((address >> 8) & 255) + "." + std::to_string(address & 255);
+    return FormatIp(NumberToIp(address));
 }
 
 std::optional<int> PrefixOf(std::uint32_t mask) {

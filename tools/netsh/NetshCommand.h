@@ -33,7 +33,7 @@ struct ParseResult {
 // The arguments after the program name. Keywords ignore letter case, as netsh does.
 ParseResult ParseCommand(const std::vector<std::string>& args);
 
-// Strict dotted decimal: four pieces of one to three digits, no leading zeros, each 0..255.
+// The address of dotted text by the rule the whole program keeps (uIpv4.h), host byte order.
 std::optional<std::uint32_t> ParseAddress(const std::string& text);
 std::string FormatAddress(std::uint32_t address);
 // The prefix length of a contiguous mask, nullopt for anything else.

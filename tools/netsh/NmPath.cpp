@@ -151,7 +151,7 @@ std::vector<std::string> StaticDnsOf(GVariant* ipv4) {
 GVariant* DnsList(const std::vector<std::string>& servers) {
     std::vector<guint32> values;
     for (const std::string& server : servers)
-        values.push_back(os::nm::NetworkOrder(server).value_or(0));
+        values.push_back(htonl(ParseAddress(server).value_or(0)));
     return g_variant_new_fixed_array(G_VARIANT_TYPE_UINT32, values.data(), values.size(),
                                      sizeof(guint32));
 }
