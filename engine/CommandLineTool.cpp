@@ -3,7 +3,6 @@
 #include "os/OsError.h"
 #include "os/Process.h"
 #include "os/System.h"
-#include "uCommandLineArgs.h"
 
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -59,6 +58,16 @@ struct OutputChannel {
     }
 };
 
+// The command as a message shows it: arguments with a blank, and empty ones, in quotes.
+QString Shown(const QString& AProgram, const QStringList& AArguments) {
+    QStringList words{AProgram};
+    for (const QString& argument : AArguments)
+        words << (argument.isEmpty() || argument.contains(QLatin1Char(' '))
+                      ? QLatin1Char('"') + argument + QLatin1Char('"')
+                      : argument);
+    return words.join(QLatin1Char(' '));
+}
+
 QString FolderOf(const QString& APath) {
     const qsizetype slash = APath.lastIndexOf(QLatin1Char(os::PathDelimiter()));
     return slash < 0 ? QString() : APath.left(slash + 1);
@@ -70,12 +79,12 @@ TCommandWaitHook SetCommandWaitHook(TCommandWaitHook AHook) {
     return std::exchange(tWaitHook, std::move(AHook));
 }
 
-void TCommandLineTool::Execute(const QString& ACommandLine, const QString& AParams,
+void TCommandLineTool::Execute(const QString& ACommandLine, const QStringList& AArguments,
                                const QString& WorkDirectory) {
-    Execute(ACommandLine, AParams, WorkDirectory, QString());
+    Execute(ACommandLine, AArguments, WorkDirectory, QString());
 }
 
-void TCommandLineTool::Execute(const QString& ACommandLine, const QString& AParams,
+void TCommandLineTool::Execute(const QString& ACommandLine, const QStringList& AArguments,
                                const QString& WorkDirectory, const QString& AInput) {
     FInput.clear();
     FStdOutput.clear();
@@ -84,7 +93,7 @@ void TCommandLineTool::Execute(const QString& ACommandLine, const QString& APara
     FExitCode = 0;
     FInput = AInput;
     FCommandLine = ACommandLine;
-    FParams = AParams;
+    FArguments = AArguments;
     if (!QFileInfo(ACommandLine).isFile())
         throw EFileNotFound(ACommandLine);
     Run(WorkDirectory);
@@ -93,7 +102,7 @@ void TCommandLineTool::Execute(const QString& ACommandLine, const QString& APara
 void TCommandLineTool::Run(const QString& WorkDirectory) {
     os::ProcessOptions options;
     options.program = FCommandLine.toStdString();
-    for (const QString& argument : SplitCommandLine(FParams))
+    for (const QString& argument : FArguments)
         options.args.push_back(argument.toStdString());
     options.redirectInput = !FInput.isEmpty();
     options.hidden = true;
@@ -105,7 +114,7 @@ void TCommandLineTool::Run(const QString& WorkDirectory) {
     try {
         process = os::StartProcess(options);
     } catch (const os::Error&) {
-        throw EExecutionError(QStringLiteral("%1 %2").arg(FCommandLine, FParams));
+        throw EExecutionError(Shown(FCommandLine, FArguments));
     }
 
     // Whatever leaves this function, the child does not go on running.
@@ -138,7 +147,7 @@ void TCommandLineTool::Run(const QString& WorkDirectory) {
             errors.ReadAvailable();
             output.ReadAvailable();
             if (FTimeout > 0 && Clock::now() >= deadline)
-                throw ECommandTimeout(QStringLiteral("%1 %2").arg(FCommandLine, FParams), FTimeout);
+                throw ECommandTimeout(Shown(FCommandLine, FArguments), FTimeout);
             if (tWaitHook)
                 tWaitHook();
         } while (!process->Wait(kPollMilliseconds));

@@ -6,6 +6,7 @@
 #include "uExceptions.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -59,9 +60,9 @@ public:
     virtual void SetOnStdOut(TOnNewStringEvent AValue) = 0;
     virtual TOnNewStringEvent OnStdErr() const = 0;
     virtual void SetOnStdErr(TOnNewStringEvent AValue) = 0;
-    virtual void Execute(const QString& ACommandLine, const QString& AParams,
+    virtual void Execute(const QString& ACommandLine, const QStringList& AArguments,
                          const QString& WorkDirectory) = 0;
-    virtual void Execute(const QString& ACommandLine, const QString& AParams,
+    virtual void Execute(const QString& ACommandLine, const QStringList& AArguments,
                          const QString& WorkDirectory, const QString& AInput) = 0;
 };
 
@@ -88,18 +89,20 @@ public:
     void SetOnStdOut(TOnNewStringEvent AValue) override { FOnStdOut = std::move(AValue); }
     TOnNewStringEvent OnStdErr() const override { return FOnStdErr; }
     void SetOnStdErr(TOnNewStringEvent AValue) override { FOnStdErr = std::move(AValue); }
+    // The program of the last run, and its arguments.
     const QString& CommandLine() const { return FCommandLine; }
-    const QString& Params() const { return FParams; }
+    const QStringList& Arguments() const { return FArguments; }
 
-    // Runs the program at ACommandLine with the parameter text AParams (split into arguments
-    // by the Windows command-line rules; no shell sees it) in WorkDirectory, or in the
-    // program's own folder when that is empty. Blocks until the child has ended.
-    void Execute(const QString& ACommandLine, const QString& AParams,
+    // Runs the program at ACommandLine with the arguments AArguments, each handed to it as it
+    // is (no shell sees them; a system that wants one command-line string makes it from them
+    // in its platform layer), in WorkDirectory, or in the program's own folder when that is
+    // empty. Blocks until the child has ended.
+    void Execute(const QString& ACommandLine, const QStringList& AArguments,
                  const QString& WorkDirectory) override;
     // The same, feeding AInput (as UTF-8) to the child's standard input when not empty; the
     // input is closed after it so that a child reading to the end stops waiting.
-    void Execute(const QString& ACommandLine, const QString& AParams, const QString& WorkDirectory,
-                 const QString& AInput) override;
+    void Execute(const QString& ACommandLine, const QStringList& AArguments,
+                 const QString& WorkDirectory, const QString& AInput) override;
 
 private:
     void Run(const QString& WorkDirectory);
@@ -111,7 +114,7 @@ private:
     QString FInput;
     TOnNewStringEvent FOnStdOut;
     TOnNewStringEvent FOnStdErr;
-    QString FParams;
+    QStringList FArguments;
     QString FCommandLine;
     int FTimeout = kDefaultTimeoutMilliseconds;
 };

@@ -21,31 +21,6 @@ QString TrimControls(const QString& AText) {
     return AText.mid(begin, end - begin);
 }
 
-// The connection name goes between the format's own double quotes. A quote inside the name,
-// or backslashes before one (or before the closing quote), would otherwise end the group
-// early and turn the rest of the name into further arguments, so those are escaped by the
-// command-line rules; any other name is passed unchanged.
-QString QuotedBody(const QString& AName) {
-    QString result;
-    qsizetype slashes = 0;
-    for (const QChar ch : AName) {
-        if (ch == QLatin1Char('\\')) {
-            ++slashes;
-            continue;
-        }
-        if (ch == QLatin1Char('"')) {
-            result.append(QString(slashes * 2 + 1, QLatin1Char('\\')));
-            result.append(ch);
-        } else {
-            result.append(QString(slashes, QLatin1Char('\\')));
-            result.append(ch);
-        }
-        slashes = 0;
-    }
-    result.append(QString(slashes * 2, QLatin1Char('\\')));
-    return result;
-}
-
 QStringList SystemLauncher(const QString& ATool, const QString& AAdapterName) {
     QStringList launcher;
     for (const std::string& part :
@@ -100,69 +75,82 @@ QString TNetsh::ToolPath() {
     return gPathUtils->Make(gSystemUtils->SystemPath(), ToolFileName());
 }
 
-QString TNetsh::IpAddressParams(const QString& AAddress, const QString& AMask,
-                                const QString& AGateway) const {
-    QString params = QStringLiteral("interface ip set address \"%1\" static %2 %3")
-                         .arg(QuotedBody(FAdapterName), AAddress, AMask);
+QStringList TNetsh::IpAddressArguments(const QString& AAddress, const QString& AMask,
+                                       const QString& AGateway) const {
+    QStringList arguments = {QStringLiteral("interface"),
+                             QStringLiteral("ip"),
+                             QStringLiteral("set"),
+                             QStringLiteral("address"),
+                             FAdapterName,
+                             QStringLiteral("static"),
+                             AAddress,
+                             AMask};
     if (AGateway.isEmpty() || AGateway == QLatin1String("0.0.0.0"))
-        params += QStringLiteral(" none");
+        arguments << QStringLiteral("none");
     else
-        params += QStringLiteral(" %1 %2").arg(AGateway, QStringLiteral("1"));
-    return params;
+        arguments << AGateway << QStringLiteral("1");
+    return arguments;
 }
 
-QString TNetsh::IpDhcpParams() const {
-    return QStringLiteral("interface ip set address \"%1\" dhcp").arg(QuotedBody(FAdapterName));
+QStringList TNetsh::IpDhcpArguments() const {
+    return {QStringLiteral("interface"), QStringLiteral("ip"), QStringLiteral("set"),
+            QStringLiteral("address"),   FAdapterName,         QStringLiteral("dhcp")};
 }
 
-QString TNetsh::DnsAddressParams(const QString& AAddress) const {
-    return QStringLiteral("interface ip set dns \"%1\" static %2")
-        .arg(QuotedBody(FAdapterName), AAddress);
+QStringList TNetsh::DnsAddressArguments(const QString& AAddress) const {
+    return {QStringLiteral("interface"),
+            QStringLiteral("ip"),
+            QStringLiteral("set"),
+            QStringLiteral("dns"),
+            FAdapterName,
+            QStringLiteral("static"),
+            AAddress};
 }
 
-QString TNetsh::AddDnsParams(const QString& AAddress, int AIndex) const {
-    return QStringLiteral("interface ip add dns \"%1\" %2 index=%3")
-        .arg(QuotedBody(FAdapterName), AAddress, QString::number(AIndex));
+QStringList TNetsh::AddDnsArguments(const QString& AAddress, int AIndex) const {
+    return {QStringLiteral("interface"),
+            QStringLiteral("ip"),
+            QStringLiteral("add"),
+            QStringLiteral("dns"),
+            FAdapterName,
+            AAddress,
+            QStringLiteral("index=%1").arg(AIndex)};
 }
 
-QString TNetsh::DnsDhcpParams() const {
-    return QStringLiteral("interface ip set dns \"%1\" dhcp").arg(QuotedBody(FAdapterName));
+QStringList TNetsh::DnsDhcpArguments() const {
+    return {QStringLiteral("interface"), QStringLiteral("ip"), QStringLiteral("set"),
+            QStringLiteral("dns"),       FAdapterName,         QStringLiteral("dhcp")};
 }
 
 void TNetsh::SetIpAddress(const QString& AAddress, const QString& AMask, const QString& AGateway) {
-    Run(IpAddressParams(AAddress, AMask, AGateway));
+    Run(IpAddressArguments(AAddress, AMask, AGateway));
 }
 
 void TNetsh::SetIpDhcp() {
-    Run(IpDhcpParams());
+    Run(IpDhcpArguments());
 }
 
 void TNetsh::SetDnsAddress(const QString& AAddress) {
-    Run(DnsAddressParams(AAddress));
+    Run(DnsAddressArguments(AAddress));
 }
 
 void TNetsh::AddDnsAddress(const QString& AAddress, int AIndex) {
-    Run(AddDnsParams(AAddress, AIndex));
+    Run(AddDnsArguments(AAddress, AIndex));
 }
 
 void TNetsh::SetDnsDhcp() {
-    Run(DnsDhcpParams());
+    Run(DnsDhcpArguments());
 }
 
-void TNetsh::Run(const QString& AParams) {
+void TNetsh::Run(const QStringList& AArguments) {
     const QString tool = ToolPath();
     const QStringList launcher =
         QFileInfo(tool).isFile() ? Launcher()(tool, FAdapterName) : QStringList();
-    if (launcher.isEmpty()) {
-        FCmd->Execute(tool, AParams, QString());
-    } else {
-        QStringList arguments = launcher.mid(1);
-        arguments << tool;
-        QString params;
-        for (const QString& argument : arguments)
-            params += QStringLiteral("\"%1\" ").arg(QuotedBody(argument));
-        FCmd->Execute(launcher.first(), params + AParams, QString());
-    }
+    if (launcher.isEmpty())
+        FCmd->Execute(tool, AArguments, QString());
+    else
+        FCmd->Execute(launcher.first(), launcher.mid(1) + QStringList{tool} + AArguments,
+                      QString());
     if (FCmd->ExitCode() == 0)
         return;
     if (!launcher.isEmpty()) {

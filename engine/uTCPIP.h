@@ -1,7 +1,7 @@
 #pragma once
 // The only place that changes the machine's network configuration: the address and DNS
-// operations turned into parameter texts for the system's netsh tool, each run once and judged
-// by its exit code.
+// operations turned into the arguments of the system's netsh tool, each run once and judged by
+// its exit code.
 #include "CommandLineTool.h"
 #include "uExceptions.h"
 
@@ -14,8 +14,9 @@ class ENetsh : public Exception {
     using Exception::Exception;
 };
 
-// The command that starts the tool at ATool with the rights a change of the adapter AAdapterName
-// needs, the tool's path and arguments following it; empty to run the tool itself.
+// The command (program and its own arguments) that starts the tool at ATool with the rights a
+// change of the adapter AAdapterName needs, the tool's path and arguments following it as
+// further arguments; empty to run the tool itself.
 using TToolLauncher = std::function<QStringList(const QString& ATool, const QString& AAdapterName)>;
 
 class TNetsh {
@@ -38,13 +39,14 @@ public:
     void AddDnsAddress(const QString& AAddress, int AIndex);
     void SetDnsDhcp();
 
-    // The parameter texts, exactly as netsh receives them.
-    QString IpAddressParams(const QString& AAddress, const QString& AMask,
-                            const QString& AGateway) const;
-    QString IpDhcpParams() const;
-    QString DnsAddressParams(const QString& AAddress) const;
-    QString AddDnsParams(const QString& AAddress, int AIndex) const;
-    QString DnsDhcpParams() const;
+    // The arguments, exactly as netsh receives them: the connection name is one argument,
+    // whatever characters it holds.
+    QStringList IpAddressArguments(const QString& AAddress, const QString& AMask,
+                                   const QString& AGateway) const;
+    QStringList IpDhcpArguments() const;
+    QStringList DnsAddressArguments(const QString& AAddress) const;
+    QStringList AddDnsArguments(const QString& AAddress, int AIndex) const;
+    QStringList DnsDhcpArguments() const;
 
     // The tool's path: the system folder joined with the tool's file name.
     static QString ToolPath();
@@ -62,7 +64,7 @@ public:
     TCommandLineTool& Runner() { return *FCmd; }
 
 private:
-    void Run(const QString& AParams);
+    void Run(const QStringList& AArguments);
 
     std::unique_ptr<TCommandLineTool> FCmd;
     QString FAdapterName;

@@ -70,13 +70,28 @@ public:
             qputenv("FAKE_NETSH_WAIT_FOR", ARelease.toUtf8());
     }
 
-    // One entry per run: the arguments joined by '|'.
-    QStringList Runs() const {
+    // One entry per run: its arguments, exactly as the tool received them.
+    QList<QStringList> RunArguments() const {
         QFile file(log_);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        QStringList runs = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-        runs.removeAll(QString());
+        // The count, then each argument; every one ends in a NUL byte.
+        const QList<QByteArray> fields = file.readAll().split('\0');
+        QList<QStringList> runs;
+        for (qsizetype i = 0; i + 1 < fields.size();) {
+            const int count = fields[i++].toInt();
+            QStringList arguments;
+            for (int n = 0; n < count && i < fields.size(); ++n)
+                arguments << QString::fromUtf8(fields[i++]);
+            runs << arguments;
+        }
+        return runs;
+    }
+    // One entry per run: the arguments joined by '|'.
+    QStringList Runs() const {
+        QStringList runs;
+        for (const QStringList& arguments : RunArguments())
+            runs << arguments.join(QLatin1Char('|'));
         return runs;
     }
     void ClearRuns() { QFile::remove(log_); }

@@ -1,5 +1,6 @@
-// Stands in for the netsh tool: appends its arguments as one line (arguments joined by '|')
-// to the file named by FAKE_NETSH_LOG, prints FAKE_NETSH_STDOUT and FAKE_NETSH_STDERR and
+// Stands in for the netsh tool: appends its arguments to the file named by FAKE_NETSH_LOG, as
+// their count and then each argument, every one of them ended by a NUL byte (an argument can
+// hold any other character), prints FAKE_NETSH_STDOUT and FAKE_NETSH_STDERR and
 // ends with the exit code FAKE_NETSH_EXIT (0 when unset). With FAKE_NETSH_WAIT_FOR, it first
 // waits until that file exists (twenty seconds at most), so a test can look at the program
 // while the tool runs. A run with an argument equal to FAKE_NETSH_FAIL_WORD prints
@@ -17,9 +18,12 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (const char* log = std::getenv("FAKE_NETSH_LOG")) {
         if (FILE* file = std::fopen(log, "a")) {
-            for (int i = 1; i < argc; ++i)
-                std::fprintf(file, "%s%s", i > 1 ? "|" : "", argv[i]);
-            std::fputc('\n', file);
+            std::fprintf(file, "%d", argc - 1);
+            std::fputc('\0', file);
+            for (int i = 1; i < argc; ++i) {
+                std::fputs(argv[i], file);
+                std::fputc('\0', file);
+            }
             std::fclose(file);
         }
     }

@@ -14,12 +14,12 @@ const QString kChild = QStringLiteral(ENGINE_TEST_CHILD);
 
 TEST(TCommandLineTool, CapturesBothStreamsAndTheExitCode) {
     TCommandLineTool tool;
-    tool.Execute(kChild, QStringLiteral("out \"hello world\" err oops exit 3"), QString());
+    tool.Execute(kChild, QStringList{"out", "hello world", "err", "oops", "exit", "3"}, QString());
     EXPECT_EQ(tool.StdOutput(), QStringLiteral("hello world"));
     EXPECT_EQ(tool.ErrorOutput(), QStringLiteral("oops"));
     EXPECT_EQ(tool.ExitCode(), 3u);
     EXPECT_EQ(tool.CommandLine(), kChild);
-    EXPECT_EQ(tool.Params(), QStringLiteral("out \"hello world\" err oops exit 3"));
+    EXPECT_EQ(tool.Arguments(), (QStringList{"out", "hello world", "err", "oops", "exit", "3"}));
 }
 
 TEST(TCommandLineTool, ExitCodeTwoWithoutOutputCallsNoEvent) {
@@ -27,7 +27,7 @@ TEST(TCommandLineTool, ExitCodeTwoWithoutOutputCallsNoEvent) {
     int events = 0;
     tool.SetOnStdOut([&](const QString&) { ++events; });
     tool.SetOnStdErr([&](const QString&) { ++events; });
-    tool.Execute(kChild, QStringLiteral("sleep 30 exit 2"), QString());
+    tool.Execute(kChild, QStringList{"sleep", "30", "exit", "2"}, QString());
     EXPECT_EQ(tool.ExitCode(), 2u);
     EXPECT_TRUE(tool.StdOutput().isEmpty());
     EXPECT_TRUE(tool.ErrorOutput().isEmpty());
@@ -39,7 +39,7 @@ TEST(TCommandLineTool, OutputWrittenJustBeforeTheEndIsCaught) {
     // is usually read only by the drain after the end.
     TCommandLineTool tool;
     for (int run = 0; run < 5; ++run) {
-        tool.Execute(kChild, QStringLiteral("sleep 35 out tail err last"), QString());
+        tool.Execute(kChild, QStringList{"sleep", "35", "out", "tail", "err", "last"}, QString());
         EXPECT_EQ(tool.StdOutput(), QStringLiteral("tail")) << "run " << run;
         EXPECT_EQ(tool.ErrorOutput(), QStringLiteral("last")) << "run " << run;
     }
@@ -57,7 +57,8 @@ TEST(TCommandLineTool, MoreOutputThanAPipeHoldsArrivesWholeAndEventsSeeEveryPiec
         pieces += piece;
     });
     // 300000 two-byte characters: several pipe buffers, and pieces that end inside a character.
-    tool.Execute(kChild, QStringLiteral("big 300000 \u00e4 err done"), QString());
+    tool.Execute(kChild, QStringList{"big", "300000", QStringLiteral("\u00e4"), "err", "done"},
+                 QString());
     EXPECT_EQ(tool.ExitCode(), 0u);
     EXPECT_EQ(tool.StdOutput(), QString(300000, QChar(0x00e4)));
     EXPECT_EQ(pieces, tool.StdOutput());
@@ -68,54 +69,70 @@ TEST(TCommandLineTool, MoreOutputThanAPipeHoldsArrivesWholeAndEventsSeeEveryPiec
 
 TEST(TCommandLineTool, ASecondRunStartsFromEmptyResults) {
     TCommandLineTool tool;
-    tool.Execute(kChild, QStringLiteral("out first err first exit 7"), QString());
+    tool.Execute(kChild, QStringList{"out", "first", "err", "first", "exit", "7"}, QString());
     ASSERT_EQ(tool.ExitCode(), 7u);
-    tool.Execute(kChild, QStringLiteral("exit 0"), QString());
+    tool.Execute(kChild, QStringList{"exit", "0"}, QString());
     EXPECT_EQ(tool.ExitCode(), 0u);
     EXPECT_TRUE(tool.StdOutput().isEmpty());
     EXPECT_TRUE(tool.ErrorOutput().isEmpty());
-    EXPECT_EQ(tool.Params(), QStringLiteral("exit 0"));
+    EXPECT_EQ(tool.Arguments(), (QStringList{"exit", "0"}));
 }
 
-TEST(TCommandLineTool, ParametersAreSplitLikeAWindowsCommandLineAndNoShellSeesThem) {
+// Each argument reaches the child as it was given: no shell, no splitting, no quoting rules.
+TEST(TCommandLineTool, EveryArgumentArrivesAsItIsAndNoShellSeesIt) {
+    const QStringList awkward = {QStringLiteral("two words"),
+                                 QStringLiteral("$HOME"),
+                                 QStringLiteral(";echo `id`"),
+                                 QStringLiteral("a\\\"b"),
+                                 QStringLiteral("\""),
+                                 QStringLiteral("trailing\\"),
+                                 QString(),
+                                 QStringLiteral("*"),
+                                 QStringLiteral("-x"),
+                                 QStringLiteral("tab\there"),
+                                 QStringLiteral("line\nbreak"),
+                                 QStringLiteral("B\u00fcro \u7f51\u7edc")};
     TCommandLineTool tool;
-    tool.Execute(kChild, QStringLiteral("args \"two words\" $HOME ;echo `id` a\\\"b \"\" *"),
-                 QString());
-    EXPECT_EQ(tool.StdOutput(), QStringLiteral("[two words][$HOME][;echo][`id`][a\"b][][*]"));
+    tool.Execute(kChild, QStringList{QStringLiteral("args")} + awkward, QString());
+    QString expected;
+    for (const QString& argument : awkward)
+        expected += QLatin1Char('[') + argument + QLatin1Char(']');
+    EXPECT_EQ(tool.StdOutput(), expected);
 }
 
-TEST(TCommandLineTool, EmptyParametersRunTheProgramAlone) {
+TEST(TCommandLineTool, NoArgumentsRunTheProgramAlone) {
     TCommandLineTool tool;
-    tool.Execute(kChild, QString(), QString());
+    tool.Execute(kChild, QStringList(), QString());
     EXPECT_EQ(tool.ExitCode(), 0u);
     EXPECT_TRUE(tool.StdOutput().isEmpty());
 }
 
 TEST(TCommandLineTool, WorkingFolderIsTheGivenOneOrTheProgramsOwn) {
     TCommandLineTool tool;
-    tool.Execute(kChild, QStringLiteral("pwd"), QString());
+    tool.Execute(kChild, QStringList{"pwd"}, QString());
     EXPECT_EQ(QFileInfo(tool.StdOutput()).canonicalFilePath(), QFileInfo(kChild).canonicalPath());
 
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    tool.Execute(kChild, QStringLiteral("pwd"), QStringLiteral("  ") + folder.path() + " ");
+    tool.Execute(kChild, QStringList{"pwd"}, QStringLiteral("  ") + folder.path() + " ");
     EXPECT_EQ(QFileInfo(tool.StdOutput()).canonicalFilePath(),
               QFileInfo(folder.path()).canonicalFilePath());
 }
 
 TEST(TCommandLineTool, InputIsFedAndClosed) {
     TCommandLineTool tool;
-    tool.Execute(kChild, QStringLiteral("cat exit 4"), QString(), QStringLiteral("line \u00fc\n"));
+    tool.Execute(kChild, QStringList{"cat", "exit", "4"}, QString(),
+                 QStringLiteral("line \u00fc\n"));
     EXPECT_EQ(tool.StdOutput(), QStringLiteral("line \u00fc\n"));
     EXPECT_EQ(tool.ExitCode(), 4u);
 }
 
 TEST(TCommandLineTool, MissingProgramRaisesFileNotFoundBeforeAnythingRuns) {
     TCommandLineTool tool;
-    tool.Execute(kChild, QStringLiteral("out before"), QString());
+    tool.Execute(kChild, QStringList{"out", "before"}, QString());
     const QString missing = QDir::tempPath() + QStringLiteral("/no-such-program-zt");
     try {
-        tool.Execute(missing, QStringLiteral("x"), QString());
+        tool.Execute(missing, QStringList{"x"}, QString());
         FAIL() << "no error";
     } catch (const EFileNotFound& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("File not found: ") + missing);
@@ -135,11 +152,18 @@ TEST(TCommandLineTool, AFileThatCannotRunRaisesAnExecutionErrorWithTheCommandLin
     file.close();
     TCommandLineTool tool;
     try {
-        tool.Execute(path, QStringLiteral("a b"), QString());
+        tool.Execute(path, QStringList{"a", "b"}, QString());
         FAIL() << "no error";
     } catch (const EExecutionError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Error executing command: ") + path + " a b");
         EXPECT_EQ(e.FileName(), path + QStringLiteral(" a b"));
+    }
+    // An argument with a blank, or an empty one, is shown in quotes.
+    try {
+        tool.Execute(path, QStringList{"two words", ""}, QString());
+        FAIL() << "no error";
+    } catch (const EExecutionError& e) {
+        EXPECT_EQ(e.FileName(), path + QStringLiteral(" \"two words\" \"\""));
     }
 }
 
@@ -157,7 +181,7 @@ TEST(TCommandLineTool, AChildPastTheTimeOutIsKilledAndTheErrorNamesTheCommand) {
     int pid = 0;
     tool.SetOnStdOut([&](const QString& piece) { pid = piece.toInt(); });
     try {
-        tool.Execute(kChild, QStringLiteral("pid sleep 60000"), QString());
+        tool.Execute(kChild, QStringList{"pid", "sleep", "60000"}, QString());
         FAIL() << "no error";
     } catch (const ECommandTimeout& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("The command %1 pid sleep 60000 did not end within "
@@ -168,7 +192,7 @@ TEST(TCommandLineTool, AChildPastTheTimeOutIsKilledAndTheErrorNamesTheCommand) {
     EXPECT_FALSE(Running(pid)) << "the child goes on running";
 
     // A child that ends in time is not affected.
-    tool.Execute(kChild, QStringLiteral("out done exit 5"), QString());
+    tool.Execute(kChild, QStringList{"out", "done", "exit", "5"}, QString());
     EXPECT_EQ(tool.ExitCode(), 5u);
     EXPECT_EQ(tool.StdOutput(), QStringLiteral("done"));
 }
@@ -180,15 +204,10 @@ TEST(TCommandLineTool, NoChildRunsOnBehindAnException) {
         pid = piece.toInt();
         throw std::runtime_error("the handler failed");
     });
-    EXPECT_THROW(tool.Execute(kChild, QStringLiteral("pid sleep 60000"), QString()),
+    EXPECT_THROW(tool.Execute(kChild, QStringList{"pid", "sleep", "60000"}, QString()),
                  std::runtime_error);
     ASSERT_GT(pid, 0);
     EXPECT_FALSE(Running(pid));
-}
-
-TEST(TCommandLineTool, ErrorClassesCarryTheirTexts) {
-    EXPECT_EQ(EExitCodeFail().Message(), QStringLiteral("GetExitCodeProcess fail"));
-    EXPECT_EQ(EFileNotFound(QStringLiteral("x")).Message(), QStringLiteral("File not found: x"));
 }
 
 } // namespace

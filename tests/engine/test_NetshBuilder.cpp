@@ -5,88 +5,128 @@
 
 namespace {
 
-struct ParamsCase {
-    const char* name;
+QStringList Words(const char* AText) {
+    return QString::fromUtf8(AText).split(QLatin1Char(' '));
+}
+
+struct ArgumentsCase {
     const char* address;
     const char* mask;
     const char* gateway;
-    const char* expected;
+    const char* expected; // the arguments after the name, separated by blanks
 };
 
-class IpAddressParamsTest : public testing::TestWithParam<ParamsCase> {};
+class IpAddressArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(IpAddressParamsTest, MatchesTheNetshForm) {
-    const ParamsCase& c = GetParam();
+TEST_P(IpAddressArgumentsTest, MatchesTheNetshForm) {
+    const ArgumentsCase& c = GetParam();
     TNetsh netsh;
-    netsh.SetAdapterName(QString::fromUtf8(c.name));
-    EXPECT_EQ(netsh.IpAddressParams(QString::fromUtf8(c.address), QString::fromUtf8(c.mask),
-                                    QString::fromUtf8(c.gateway)),
-              QString::fromUtf8(c.expected));
+    netsh.SetAdapterName(QStringLiteral("Local Area Connection 2"));
+    EXPECT_EQ(netsh.IpAddressArguments(QString::fromUtf8(c.address), QString::fromUtf8(c.mask),
+                                       QString::fromUtf8(c.gateway)),
+              Words("interface ip set address") + QStringList{"Local Area Connection 2"} +
+                  Words(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, IpAddressParamsTest,
-    testing::Values(
-        ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "0.0.0.0",
-                   R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 none)"},
-        ParamsCase{
-            "Office", "192.168.0.10", "255.255.255.0", "192.168.0.1",
-            R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 192.168.0.1 1)"},
-        ParamsCase{"Office", "192.168.0.10", "255.255.255.0", "",
-                   R"(interface ip set address "Office" static 192.168.0.10 255.255.255.0 none)"},
-        ParamsCase{
-            "Local Area Connection 2", "203.0.113.9", "255.255.255.128", "203.0.113.1",
-            R"(interface ip set address "Local Area Connection 2" static 203.0.113.9 255.255.255.128 203.0.113.1 1)"},
-        ParamsCase{"", "192.0.2.1", "255.255.255.0", "0.0.0.0",
-                   R"(interface ip set address "" static 192.0.2.1 255.255.255.0 none)"},
-        ParamsCase{"50%1 %2", "192.0.2.1", "255.0.0.0", "",
-                   R"(interface ip set address "50%1 %2" static 192.0.2.1 255.0.0.0 none)"}));
+    Cases, IpAddressArgumentsTest,
+    testing::Values(ArgumentsCase{"192.168.0.10", "255.255.255.0", "0.0.0.0",
+                                  "static 192.168.0.10 255.255.255.0 none"},
+                    ArgumentsCase{"192.168.0.10", "255.255.255.0", "192.168.0.1",
+                                  "static 192.168.0.10 255.255.255.0 192.168.0.1 1"},
+                    ArgumentsCase{"192.168.0.10", "255.255.255.0", "",
+                                  "static 192.168.0.10 255.255.255.0 none"},
+                    ArgumentsCase{"203.0.113.9", "255.255.255.128", "203.0.113.1",
+                                  "static 203.0.113.9 255.255.255.128 203.0.113.1 1"}));
 
-TEST(TNetshParams, DhcpAndDnsForms) {
+TEST(TNetshArguments, DhcpAndDnsForms) {
     TNetsh netsh;
     netsh.SetAdapterName(QStringLiteral("Wireless Network"));
-    EXPECT_EQ(netsh.IpDhcpParams(),
-              QStringLiteral(R"(interface ip set address "Wireless Network" dhcp)"));
-    EXPECT_EQ(netsh.DnsAddressParams(QStringLiteral("198.51.100.53")),
-              QStringLiteral(R"(interface ip set dns "Wireless Network" static 198.51.100.53)"));
-    EXPECT_EQ(netsh.DnsDhcpParams(),
-              QStringLiteral(R"(interface ip set dns "Wireless Network" dhcp)"));
-    EXPECT_EQ(netsh.AddDnsParams(QStringLiteral("198.51.100.54"), 2),
-              QStringLiteral(R"(interface ip add dns "Wireless Network" 198.51.100.54 index=2)"));
+    const QStringList name{QStringLiteral("Wireless Network")};
+    EXPECT_EQ(netsh.IpDhcpArguments(), Words("interface ip set address") + name + Words("dhcp"));
+    EXPECT_EQ(netsh.DnsAddressArguments(QStringLiteral("198.51.100.53")),
+              Words("interface ip set dns") + name + Words("static 198.51.100.53"));
+    EXPECT_EQ(netsh.DnsDhcpArguments(), Words("interface ip set dns") + name + Words("dhcp"));
+    EXPECT_EQ(netsh.AddDnsArguments(QStringLiteral("198.51.100.54"), 2),
+              Words("interface ip add dns") + name + Words("198.51.100.54 index=2"));
 }
 
-TEST(TNetshParams, AQuoteOrATrailingBackslashInTheNameCannotEndTheGroup) {
-    TNetsh netsh;
-    netsh.SetAdapterName(QStringLiteral(R"(a" dhcp)"));
-    EXPECT_EQ(netsh.IpDhcpParams(), QStringLiteral(R"(interface ip set address "a\" dhcp" dhcp)"));
-    netsh.SetAdapterName(QStringLiteral(R"(name\)"));
-    EXPECT_EQ(netsh.DnsDhcpParams(), QStringLiteral(R"(interface ip set dns "name\\" dhcp)"));
-    netsh.SetAdapterName(QStringLiteral(R"(mid\dle)"));
-    EXPECT_EQ(netsh.DnsDhcpParams(), QStringLiteral(R"(interface ip set dns "mid\dle" dhcp)"));
+// Connection names with every awkward character: each reaches the tool as one argument, as it
+// is, through the runner and a real child process, run directly or behind a launcher.
+const QStringList kAwkwardNames = {
+    QStringLiteral("Home Network"),
+    QStringLiteral("Home \"Office\""),
+    QStringLiteral("a\" dhcp"),
+    QStringLiteral("\""),
+    QStringLiteral("\"\""),
+    QStringLiteral("trailing\\"),
+    QStringLiteral("\\"),
+    QStringLiteral("C:\\dir\\ \"x\""),
+    QStringLiteral("back\\\\\"slash"),
+    QStringLiteral("mid\\dle"),
+    QStringLiteral("  blanks  around  "),
+    QStringLiteral("tab\tand\nline"),
+    QStringLiteral("-eth0"),
+    QStringLiteral("--help"),
+    QStringLiteral("/?"),
+    QStringLiteral("B\u00fcro-Netz \u00e4\u00f6\u00fc\u00df"),
+    QStringLiteral("\u7f51\u7edc\u8fde\u63a5 \U0001F6F0"),
+    QStringLiteral("$HOME;rm -rf / `id` $(id) | & > <"),
+    QStringLiteral("50%1 %2 %%"),
+    QStringLiteral("*?[a]"),
+    QStringLiteral("'single'"),
+    QString(),
+};
+
+// Every operation, with the arguments the tool must see for the name AName.
+struct Operation {
+    std::function<void(TNetsh&)> run;
+    std::function<QStringList(const QString&)> expected;
+};
+const Operation kOperations[] = {
+    {[](TNetsh& ANetsh) { ANetsh.SetIpAddress("192.0.2.10", "255.255.255.0", "192.0.2.1"); },
+     [](const QString& AName) {
+         return Words("interface ip set address") + QStringList{AName} +
+                Words("static 192.0.2.10 255.255.255.0 192.0.2.1 1");
+     }},
+    {[](TNetsh& ANetsh) { ANetsh.SetIpDhcp(); },
+     [](const QString& AName) {
+         return Words("interface ip set address") + QStringList{AName} + Words("dhcp");
+     }},
+    {[](TNetsh& ANetsh) { ANetsh.SetDnsAddress("198.51.100.53"); },
+     [](const QString& AName) {
+         return Words("interface ip set dns") + QStringList{AName} + Words("static 198.51.100.53");
+     }},
+    {[](TNetsh& ANetsh) { ANetsh.AddDnsAddress("198.51.100.54", 2); },
+     [](const QString& AName) {
+         return Words("interface ip add dns") + QStringList{AName} + Words("198.51.100.54 index=2");
+     }},
+    {[](TNetsh& ANetsh) { ANetsh.SetDnsDhcp(); },
+     [](const QString& AName) {
+         return Words("interface ip set dns") + QStringList{AName} + Words("dhcp");
+     }},
+};
+
+TEST(TNetsh, ANameWithAnyCharacterReachesTheToolAsOneArgument) {
+    FakeNetshFolder fake;
+    for (const QString& name : kAwkwardNames) {
+        SCOPED_TRACE(name.toStdString());
+        fake.ClearRuns();
+        TNetsh netsh;
+        netsh.SetAdapterName(name);
+        QList<QStringList> expected;
+        for (const Operation& operation : kOperations) {
+            operation.run(netsh);
+            expected << operation.expected(name);
+        }
+        EXPECT_EQ(fake.RunArguments(), expected);
+    }
 }
 
 TEST(TNetsh, ToolIsTheSystemFolderJoinedWithItsFileName) {
     ScopedEngineGlobals globals(QStringLiteral("/opt/system"));
     EXPECT_EQ(TNetsh::ToolFileName(), QStringLiteral("netsh"));
     EXPECT_EQ(TNetsh::ToolPath(), QStringLiteral("/opt/system/netsh"));
-}
-
-TEST(TNetsh, EachOperationRunsTheToolOnceWithItsArguments) {
-    FakeNetshFolder fake;
-    TNetsh netsh;
-    netsh.SetAdapterName(QStringLiteral("Home Network"));
-    netsh.SetIpAddress(QStringLiteral("192.0.2.10"), QStringLiteral("255.255.255.0"),
-                       QStringLiteral("192.0.2.1"));
-    netsh.SetIpDhcp();
-    netsh.SetDnsAddress(QStringLiteral("198.51.100.53"));
-    netsh.SetDnsDhcp();
-    EXPECT_EQ(
-        fake.Runs(),
-        (QStringList{
-            "interface|ip|set|address|Home Network|static|192.0.2.10|255.255.255.0|192.0.2.1|1",
-            "interface|ip|set|address|Home Network|dhcp",
-            "interface|ip|set|dns|Home Network|static|198.51.100.53",
-            "interface|ip|set|dns|Home Network|dhcp"}));
 }
 
 struct FailureCase {
@@ -155,15 +195,25 @@ private:
     TToolLauncher previous_;
 };
 
+// The launcher's own arguments, the tool's path and the tool's arguments reach it each as one
+// argument, whatever the name holds.
 TEST_F(LauncherTest, TheLauncherRunsTheToolWithItsArguments) {
-    TNetsh netsh;
-    netsh.SetAdapterName(QStringLiteral("Home \"Network\""));
-    netsh.SetDnsAddress(QStringLiteral("198.51.100.53"));
-    EXPECT_EQ(asked_, QStringList{TNetsh::ToolPath() + QStringLiteral("|Home \"Network\"")});
-    EXPECT_EQ(fake_.Runs(),
-              QStringList{QStringLiteral("--disable-internal-agent|") + TNetsh::ToolPath() +
-                          QStringLiteral("|interface|ip|set|dns|Home \"Network\"|"
-                                         "static|198.51.100.53")});
+    for (const QString& name : kAwkwardNames) {
+        SCOPED_TRACE(name.toStdString());
+        fake_.ClearRuns();
+        asked_.clear();
+        TNetsh netsh;
+        netsh.SetAdapterName(name);
+        QList<QStringList> expected;
+        for (const Operation& operation : kOperations) {
+            operation.run(netsh);
+            expected << QStringList{QStringLiteral("--disable-internal-agent"),
+                                    TNetsh::ToolPath()} +
+                            operation.expected(name);
+        }
+        EXPECT_EQ(fake_.RunArguments(), expected);
+        EXPECT_EQ(asked_, QStringList(std::size(kOperations), TNetsh::ToolPath() + '|' + name));
+    }
 }
 
 struct LauncherCase {

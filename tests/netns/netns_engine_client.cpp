@@ -136,10 +136,10 @@ TEST_F(EngineScenario, StaticProfileWithGatewayIsAppliedOnceAndIsInForce) {
     EXPECT_FALSE(adapter->AutoIP());
 
     toolOutputs = 0;
-    const QString params = profile->Netsh().Runner().Params();
+    const QStringList arguments = profile->Netsh().Runner().Arguments();
     profile->Switch();
     EXPECT_EQ(toolOutputs, 0) << "switching a profile in force ran the tool";
-    EXPECT_EQ(profile->Netsh().Runner().Params(), params);
+    EXPECT_EQ(profile->Netsh().Runner().Arguments(), arguments);
 }
 
 TEST_F(EngineScenario, NoGatewayLeavesNoDefaultRouteThroughTheInterface) {
