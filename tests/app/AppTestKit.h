@@ -70,19 +70,19 @@ struct TProfileRow {
 
 class AppFixture : public ::testing::Test {
 protected:
-    // Adapters eth-a and eth-b; the profiles of Profiles() in the settings document.
+    // The adapters kEth0 and kEth1 named by AdapterNames(); the profiles of Profiles() in the
+    // settings document.
     void SetUp() override {
         TestApp();
         ModuleManagerStartup();
         FReal = gSystemUtils;
         FRights = std::make_unique<TestRights>(FReal, FNetsh.Path());
         gSystemUtils = FRights.get();
-        FLayout.AddConnection(kEth0, "eth-a");
-        FLayout.AddConnection(kEth1, "eth-b");
-        FLayout.SetInterface(kEth0, {});
-        FLayout.SetInterface(kEth1, {});
+        const auto [eth0Name, eth1Name] = AdapterNames();
         TBrenvoSettings* document = IpSettings()->Brenvo();
-        for (auto [guid, name] : {std::pair{kEth0, "eth-a"}, std::pair{kEth1, "eth-b"}}) {
+        for (auto [guid, name] : {std::pair{kEth0, eth0Name}, std::pair{kEth1, eth1Name}}) {
+            FLayout.AddConnection(guid, name);
+            FLayout.SetInterface(guid, {});
             auto* adapter = document->Adapters()->Add();
             adapter->SetGUID(guid);
             adapter->SetName(name);
@@ -128,6 +128,7 @@ protected:
         ModuleManagerShutdown();
     }
 
+    virtual std::pair<const char*, const char*> AdapterNames() const { return {"eth-a", "eth-b"}; }
     virtual std::vector<TProfileRow> Profiles() const {
         return {{"Office", kEth0, "192.0.2.10", "255.255.255.0", false},
                 {"Home", kEth1, "", "", true}};

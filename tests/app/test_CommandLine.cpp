@@ -362,6 +362,52 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"no rights", "Home", false, ecFailed,
                    "This user may not change the network settings", 0}));
 
+// Profile and adapter names with every awkward character, from the program's arguments through
+// the channel to the running window and on to the tool: the profile named is the one switched,
+// and the adapter's name reaches the tool as one argument, as it is.
+class CommandsAwkwardNames : public Commands {
+protected:
+    static constexpr const char* kAdapter = "LAN \"2\" \\\\srv\\ -x $(id) \u00fc";
+    std::pair<const char*, const char*> AdapterNames() const override {
+        return {kAdapter, "eth-b"};
+    }
+    std::vector<TProfileRow> Profiles() const override {
+        return {{"Office \"Main\"", kEth0, "192.0.2.11", "255.255.255.0", false},
+                {"Office \\\"Main\\\"", kEth0, "192.0.2.12", "255.255.255.0", false},
+                {"C:\\path\\", kEth0, "192.0.2.13", "255.255.255.0", false},
+                {"\\", kEth0, "192.0.2.14", "255.255.255.0", false},
+                {"-minimized", kEth0, "192.0.2.15", "255.255.255.0", false},
+                {"--list", kEth0, "192.0.2.16", "255.255.255.0", false},
+                {"B\u00fcro \u7f51\u7edc \U0001F6F0", kEth0, "192.0.2.17", "255.255.255.0", false},
+                {"'a' & b; `id` | > *", kEth0, "192.0.2.18", "255.255.255.0", false},
+                {"  blanks  ", kEth0, "192.0.2.19", "255.255.255.0", false},
+                {"Office", kEth1, "", "", true}};
+    }
+};
+
+TEST_F(CommandsAwkwardNames, EachIsSwitchedByItsNameAndTheToolGetsTheAdapterAsOneArgument) {
+    const QString adapter = QString::fromUtf8(kAdapter);
+    for (const TProfileRow& row : Profiles()) {
+        if (row.AutoIp)
+            continue;
+        const QString name = QString::fromUtf8(row.Name);
+        SCOPED_TRACE(row.Name);
+        const TCliParse parse = ParseCommandLine({QStringLiteral("--switch=") + name});
+        ASSERT_TRUE(parse.Error.isEmpty()) << parse.Error.toStdString();
+        ASSERT_EQ(parse.Command.Kind, TCliCommand::Switch);
+        FNetsh.ClearRuns();
+        const TCommandReply reply = Run(TCliCommand::Switch, parse.Command.Target);
+        EXPECT_EQ(reply.ExitCode, ecDone) << reply.Err.toStdString();
+        const QList<QStringList> runs = FNetsh.RunArguments();
+        ASSERT_FALSE(runs.isEmpty());
+        EXPECT_EQ(runs.first(),
+                  (QStringList{"interface", "ip", "set", "address", adapter, "static",
+                               QString::fromUtf8(row.Address), "255.255.255.0", "none"}));
+        for (const QStringList& run : runs)
+            EXPECT_EQ(run.value(4), adapter) << run.join('|').toStdString();
+    }
+}
+
 TEST_F(Commands, AFailedSwitchPrintsTheWarningsText) {
     FNetsh.Answer(1, "The interface \"eth-b\" does not exist.\n");
     const TCommandReply reply = Run(TCliCommand::Switch, QStringLiteral("Home"));
