@@ -4,8 +4,9 @@
 # marks the profile in force and the mark moves with --switch; a profile with two DNS servers
 # puts both in force; unknown profiles, shared names and bad options exit with 2; export,
 # delete, import gives a profile back as it was; a damaged import file changes nothing; a switch
-# that another program undoes at once is reported as not taken; with the window running, the
-# commands go through it. Needs root (the namespace); reports SKIPPED (77) otherwise.
+# that another program undoes at once is reported as not taken; a name with quotes, backslashes
+# and a leading dash is switched by that name; with the window running, the commands go through
+# it. Needs root (the namespace); reports SKIPPED (77) otherwise.
 #
 # e2e_command_line.sh <Zentrio program> <adapter lister>
 set -u
@@ -29,6 +30,8 @@ lab={1AB00000-0000-4000-8000-000000000001}
 spare={5BA5E000-0000-4000-8000-000000000002}
 twin1={7E1A0000-0000-4000-8000-000000000003}
 twin2={7E1A0000-0000-4000-8000-000000000004}
+odd={0DD00000-0000-4000-8000-000000000005}
+odd_name='-Lab "2" \\srv\ Büro'
 
 # A profile item: NAME GUID ADDRESS DNS ALTERNATE (DNS "": by DHCP).
 item() {
@@ -51,6 +54,7 @@ write_settings() {
         Spare) item Spare "$spare" 203.0.113.5 "" ;;
         Twin1) item Twin "$twin1" 198.51.100.20 "" ;;
         Twin2) item Twin "$twin2" 198.51.100.21 "" ;;
+        Odd) item "$odd_name" "$odd" 198.51.100.77 "" ;;
       esac
     done
     echo '</Profiles></Brenvo><AutoUpdate>False</AutoUpdate></Root>'
@@ -108,6 +112,14 @@ expect_exit 2 --bogus
 [ "$(wc -l <"$work/err")" = 1 ] || fail "a bad option got more than one line"
 expect_exit 2 --switch
 echo "ok: unknown profiles, shared names and bad options exit with 2"
+
+# A name with a leading dash, quotes, backslashes, blanks and UTF-8 is switched by that name.
+write_settings Lab Spare Twin1 Twin2 Odd
+expect_exit 0 --switch "$odd_name"
+in_ns ip -4 addr show dev ze0 | grep -q 'inet 198.51.100.77/24' || fail "$odd_name was not applied"
+[ "$(in_force)" = "$odd_name" ] || fail "$odd_name is not marked in force after the switch"
+write_settings Lab Spare Twin1 Twin2
+echo "ok: --switch $odd_name applied its address"
 
 # Export, delete (the file without Spare), import: Spare back as it was.
 expect_exit 0 --export "$work/all.xml"
