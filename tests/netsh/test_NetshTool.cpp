@@ -160,8 +160,9 @@ TEST(NetshAddress, ReadsAddressesByTheOneRule) {
     for (const TAddressCase& c : kAddressCases) {
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(netsh::ParseAddress(c.Text), c.Address);
-        if (c.Address)
+        if (c.Address) {
             EXPECT_EQ(netsh::FormatAddress(*c.Address), c.Text);
+        }
     }
 }
 
