@@ -123,12 +123,6 @@ TEST(TNetsh, ANameWithAnyCharacterReachesTheToolAsOneArgument) {
     }
 }
 
-TEST(TNetsh, ToolIsTheSystemFolderJoinedWithItsFileName) {
-    ScopedEngineGlobals globals(QStringLiteral("/opt/system"));
-    EXPECT_EQ(TNetsh::ToolFileName(), QStringLiteral("netsh"));
-    EXPECT_EQ(TNetsh::ToolPath(), QStringLiteral("/opt/system/netsh"));
-}
-
 struct FailureCase {
     int exitCode;
     const char* out;

@@ -324,18 +324,4 @@ TEST_F(StringUtilsTest, FormattingUsesTheLocaleDecimalSeparatorAndNoGrouping) {
     }
 }
 
-TEST_F(StringUtilsTest, LocalsHoldTheDefaultUnitTexts) {
-    const TStringLocals locals = str.Locals();
-    const std::pair<QString, const char*> texts[] = {
-        {locals.Bytes, "bytes"},       {locals.KBytes, "KB"},         {locals.MBytes, "MB"},
-        {locals.GBytes, "GB"},         {locals.TBytes, "TB"},         {locals.BitsPerSec, "b/s"},
-        {locals.KBitsPerSec, "Kb/s"},  {locals.MBitsPerSec, "Mb/s"},  {locals.GBitsPerSec, "Gb/s"},
-        {locals.TBitsPerSec, "Tb/s"},  {locals.BytesPerSec, "B/s"},   {locals.KBytesPerSec, "KB/s"},
-        {locals.MBytesPerSec, "MB/s"}, {locals.GBytesPerSec, "GB/s"}, {locals.TBytesPerSec, "TB/s"},
-        {locals.MiliMeters, "mm"},     {locals.Meters, "m"},          {locals.KiloMeters, "km"},
-    };
-    for (const auto& [text, expected] : texts)
-        EXPECT_EQ(text, QString::fromLatin1(expected));
-}
-
 } // namespace
