@@ -16,13 +16,15 @@ TEST(ParseIp, ReadsExactlyOneAddressInTheOneForm) {
         const QString text = QString::fromUtf8(c.Text);
         const std::optional<TIpAddress> address = ParseIp(text);
         ASSERT_EQ(address.has_value(), c.Address.has_value());
-        if (address)
+        if (address) {
             EXPECT_EQ(IpToNumber(*address), *c.Address);
+        }
         // The standard library's reader and the Qt one are the same rule.
         const std::optional<TIpAddress> narrow = ParseIp(std::string_view(c.Text));
         ASSERT_EQ(narrow.has_value(), c.Address.has_value());
-        if (narrow)
+        if (narrow) {
             EXPECT_EQ(IpToNumber(*narrow), *c.Address);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "uSettings.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -294,7 +295,22 @@ TEST_F(IpStore, LoadingAdaptersAgainBindsLoadedProfilesToTheNewAdapters) {
 }
 
 // The model through the store and the settings file into a new model.
-class IpStoreFile : public SettingsFolderTest {};
+class IpStoreFile : public SettingsFolderTest {
+protected:
+    // The settings file read into a model, as the program does at its start.
+    struct LoadedModel {
+        explicit LoadedModel(os::Registry* ARegistry) : adapters(ARegistry) {
+            settings.Load();
+            store.emplace(&profiles, &adapters, settings.Brenvo());
+            store->LoadAdapters();
+            store->LoadProfiles();
+        }
+        TIpSettings settings;
+        TIpAdaptersImpl adapters;
+        TIpProfiles profiles;
+        std::optional<TIpStoreImpl> store;
+    };
+};
 
 TEST_F(IpStoreFile, ModelSurvivesARestart) {
     WindowsRegistryLayout layout;
@@ -326,14 +342,10 @@ TEST_F(IpStoreFile, ModelSurvivesARestart) {
         store.SaveProfiles();
         settings.Save();
     }
-    TIpSettings settings;
-    settings.Load();
-    ASSERT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
-    TIpAdaptersImpl adapters(&layout.registry);
-    TIpProfiles profiles;
-    TIpStoreImpl store(&profiles, &adapters, settings.Brenvo());
-    store.LoadAdapters();
-    store.LoadProfiles();
+    LoadedModel loaded(&layout.registry);
+    ASSERT_TRUE(loaded.settings.LoadError().isEmpty()) << loaded.settings.LoadError().toStdString();
+    const TIpAdaptersImpl& adapters = loaded.adapters;
+    const TIpProfiles& profiles = loaded.profiles;
     ASSERT_EQ(adapters.Count(), 2);
     EXPECT_EQ(adapters.Items(0)->Name(), QStringLiteral("Office LAN"));
     EXPECT_EQ(adapters.Items(1)->GUID(), kWifi);
@@ -366,14 +378,11 @@ TEST_F(IpStoreFile, AnUnreadableAddressKeepsItsTextInTheFile) {
     WindowsRegistryLayout layout;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        TIpSettings settings;
-        settings.Load();
+        LoadedModel loaded(&layout.registry);
+        TIpSettings& settings = loaded.settings;
         ASSERT_TRUE(settings.LoadError().isEmpty()) << settings.LoadError().toStdString();
-        TIpAdaptersImpl adapters(&layout.registry);
-        TIpProfiles profiles;
-        TIpStoreImpl store(&profiles, &adapters, settings.Brenvo());
-        store.LoadAdapters();
-        store.LoadProfiles();
+        TIpProfiles& profiles = loaded.profiles;
+        TIpStoreImpl& store = *loaded.store;
         ASSERT_EQ(profiles.Count(), 2);
         TIpProfile* lab = profiles.Items(0);
         EXPECT_EQ(lab->FieldNeedingAttention(), TIpField::Gateway);
