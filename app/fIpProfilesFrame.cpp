@@ -13,12 +13,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr int NetworkWatchInterval = 1000; // milliseconds
-
-} // namespace
-
 TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     : TBaseFrame(AParent, AName) {
     SetTitle(QStringLiteral("IP Profiles"));
@@ -117,11 +111,9 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
         FItems[state] = std::make_unique<TIpProfileItem>();
         FItems[state]->SetState(States[state]);
     }
-    FNetworkGeneration = os::NetworkConfigurationGeneration;
     FRightsSource = os::CurrentNetworkChangeRights;
-    tmNetworkWatch = new TTimer(this, QStringLiteral("tmNetworkWatch"), NetworkWatchInterval);
-    tmNetworkWatch->SetEnabled(false);
-    tmNetworkWatch->SetOnTimer([this](auto*) { WatchNetwork(); });
+    FNetworkWatch = new TNetworkWatch(this);
+    connect(FNetworkWatch, &TNetworkWatch::Changed, clProfiles, [this] { clProfiles->update(); });
 
     FItems[isSelected]->OnDelete = [this](auto*) { DeleteRow(); };
     FItems[isSelected]->OnEdit = [this](auto*) {
@@ -143,36 +135,15 @@ void TIpProfilesFrame::SwitchOn() {
     FillProfiles();
 }
 
-void TIpProfilesFrame::SetNetworkGeneration(std::function<std::uint64_t()> AValue) {
-    FNetworkGeneration = std::move(AValue);
-    FShownGeneration.reset();
-}
-
-void TIpProfilesFrame::WatchNetwork() {
-    // A failed look is no news: the rows' paint reports what cannot be read, and a message
-    // every second would help nobody.
-    std::uint64_t generation = 0;
-    try {
-        generation = FNetworkGeneration();
-    } catch (...) {
-        return;
-    }
-    if (FShownGeneration && *FShownGeneration == generation)
-        return;
-    FShownGeneration = generation;
-    clProfiles->update();
-}
-
 void TIpProfilesFrame::showEvent(QShowEvent* AEvent) {
     TBaseFrame::showEvent(AEvent);
-    // Not asked here: the first look would cost the window's first appearance. The first tick
-    // repaints once, in case the network changed between the first paint and it.
-    FShownGeneration.reset();
-    tmNetworkWatch->SetEnabled(true);
+    // Not asked here: a look would cost the window's first appearance, and the paint that
+    // follows shows the network as it is.
+    FNetworkWatch->SetActive(true);
 }
 
 void TIpProfilesFrame::hideEvent(QHideEvent* AEvent) {
-    tmNetworkWatch->SetEnabled(false); // no wake-ups while nobody looks
+    FNetworkWatch->SetActive(false); // no wake-ups while nobody looks
     TBaseFrame::hideEvent(AEvent);
 }
 

@@ -9,16 +9,15 @@
 #include "fIpProfileItem.h"
 #include "iBrenvo.h"
 #include "uBaseFrame.h"
+#include "uNetworkWatch.h"
 
 #include "ComplexList.h"
 
 #include "os/System.h"
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class TIpProfilesFrame : public TBaseFrame, public IIpProfilesV {
     Q_OBJECT
@@ -53,11 +52,9 @@ public:
     TIpProfileItem* Item(TComplexListItemState AState) const { return FItems[AState].get(); }
 
     // The network can change outside the program (another tool, a DHCP lease, NetworkManager);
-    // while the page is visible, the rows are repainted whenever this source moves, so the
-    // in-force look follows. The system's by default.
-    void SetNetworkGeneration(std::function<std::uint64_t()> AValue);
-    // One look at the source; the timer calls it every second while the page is visible.
-    void WatchNetwork();
+    // while the page is visible, the rows are repainted whenever it announces a change, so the
+    // in-force look follows.
+    TNetworkWatch* NetworkWatch() const { return FNetworkWatch; }
     // The selected row's frame, showing the selected profile now; none without a selection.
     TIpProfileItem* SelectedRow();
 
@@ -74,7 +71,6 @@ public:
     TToolButton* buExport;
     TOvComplexList* clProfiles;
     TImageList* ilToolbar;
-    TTimer* tmNetworkWatch;
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -94,7 +90,6 @@ private:
     TIpProfiles* FProfiles = nullptr; // not owned
     IIpProfilesCLink FControllerLink;
     std::array<std::unique_ptr<TIpProfileItem>, 3> FItems;
-    std::function<std::uint64_t()> FNetworkGeneration;
     std::function<os::NetworkChangeRights()> FRightsSource;
-    std::optional<std::uint64_t> FShownGeneration; // none until the first look
+    TNetworkWatch* FNetworkWatch; // a child
 };

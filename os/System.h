@@ -38,8 +38,12 @@ NetworkChangeRights CurrentNetworkChangeRights();
 bool MayChangeNetworkConfiguration();
 // Moves whenever the network configuration the program shows may have changed (interfaces,
 // addresses, routes, DHCP clients, NetworkManager's connections), from inside or outside the
-// program. Cheap enough to be asked on a timer.
+// program. Cheap: no process, no bus call unless something changed.
 std::uint64_t NetworkConfigurationGeneration();
+// A descriptor that becomes readable when NetworkConfigurationGeneration() may have moved, for
+// the GUI thread to wait on (poll, a socket notifier): ask the generation then, which consumes
+// what made it readable; never read from it. -1 where the system cannot tell: ask on a timer.
+int NetworkConfigurationChangeDescriptor();
 
 // Folders, without a trailing delimiter; each can be redirected by the XDG variables
 // (and ZENTRIO_SYSTEM_DIR for the system tools) so that tests stay out of the real home.

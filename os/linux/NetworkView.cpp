@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -132,18 +134,55 @@ struct NetworkView::Shared {
             }
         }
         inotify = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (netlink < 0 || inotify < 0)
+            return; // no notifications: every read reads everything, and nothing is announced
+        WatchFolder();
+        wakeUp = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        changes = ::epoll_create1(EPOLL_CLOEXEC);
+        if (wakeUp < 0 || changes < 0 || !Announces(netlink) || !Announces(inotify) ||
+            !Announces(wakeUp)) {
+            CloseIfOpen(changes);
+            CloseIfOpen(wakeUp);
+            return;
+        }
+        if (networkManager)
+            networkManager->AddWakeUp(wakeUp);
     }
     ~Shared() {
-        if (netlink >= 0)
-            ::close(netlink);
-        if (inotify >= 0)
-            ::close(inotify);
+        if (networkManager && wakeUp >= 0)
+            networkManager->RemoveWakeUp(wakeUp);
         CloseClientWatches();
+        for (int* fd : {&netlink, &inotify, &wakeUp, &changes})
+            CloseIfOpen(*fd);
+    }
+
+    static void CloseIfOpen(int& fd) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    // Makes the change descriptor readable while fd is.
+    bool Announces(int fd) const {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = fd;
+        return ::epoll_ctl(changes, EPOLL_CTL_ADD, fd, &event) == 0;
+    }
+
+    void WakeUp() const {
+        if (wakeUp < 0)
+            return;
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wakeUp, &one, sizeof one);
     }
 
     void CloseClientWatches() {
-        for (const int fd : clientWatches)
-            ::close(fd);
+        for (int& fd : clientWatches) {
+            if (changes >= 0)
+                ::epoll_ctl(changes, EPOLL_CTL_DEL, fd, nullptr);
+            CloseIfOpen(fd);
+        }
         clientWatches.clear();
     }
 
@@ -157,11 +196,19 @@ struct NetworkView::Shared {
             if (!info.state.dhcp)
                 continue;
             const int fd = int(::syscall(SYS_pidfd_open, info.state.dhcpClientPid, 0));
-            if (fd >= 0)
+            const int failure = fd < 0 ? errno : 0;
+            if (fd >= 0) {
                 clientWatches.push_back(fd);
-            // Opened after the check: the client may have ended in between.
-            if (fd < 0 || !DhcpClientAlive(info.state.dhcpClientPid, info.name))
+                if (changes >= 0)
+                    Announces(fd);
+            }
+            // Opened after the snapshot: the client may have ended in between, and then its
+            // descriptor tells nothing (a new process may have its id by now).
+            if (fd < 0 || !DhcpClientAlive(info.state.dhcpClientPid, info.name)) {
                 checkClients = true;
+                if (fd >= 0 || failure == ESRCH)
+                    WakeUp(); // the next read sees it ended
+            }
         }
     }
 
@@ -189,21 +236,87 @@ struct NetworkView::Shared {
         }
     }
 
+    // Watches the state folder; while it is missing, the nearest folder above it that exists,
+    // for the making of the next folder down (the tool makes them at its first switch). True
+    // when the state folder is watched anew.
+    bool WatchFolder() {
+        if (folderWatch >= 0)
+            return false;
+        constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_TO |
+                                                IN_MOVED_FROM | IN_CLOSE_WRITE | IN_MODIFY |
+                                                IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        folderWatch = ::inotify_add_watch(inotify, stateFolder.c_str(), kFolderEvents);
+        if (folderWatch < 0) {
+            for (std::string above = stateFolder; !above.empty();) {
+                const std::size_t slash = above.find_last_of('/');
+                if (slash == std::string::npos)
+                    break;
+                above.resize(slash);
+                const int watched = ::inotify_add_watch(
+                    inotify, above.empty() ? "/" : above.c_str(),
+                    IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
+                if (watched >= 0) {
+                    if (aboveWatch >= 0 && aboveWatch != watched)
+                        ::inotify_rm_watch(inotify, aboveWatch);
+                    aboveWatch = watched;
+                    break;
+                }
+            }
+            // Made between the two attempts: no event will tell.
+            folderWatch = ::inotify_add_watch(inotify, stateFolder.c_str(), kFolderEvents);
+            if (folderWatch < 0)
+                return false;
+        }
+        if (aboveWatch >= 0 && aboveWatch != folderWatch)
+            ::inotify_rm_watch(inotify, aboveWatch);
+        aboveWatch = -1;
+        return true;
+    }
+
+    // Reads the watches' events; true when the tool's state may have changed.
+    bool FolderChanged() {
+        bool changed = false, watchAgain = false;
+        char buffer[4096] __attribute__((aligned(__alignof__(inotify_event))));
+        for (ssize_t got; (got = ::read(inotify, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                at += sizeof(inotify_event) + event->len;
+                const bool ended = event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF);
+                if (event->mask & IN_Q_OVERFLOW) {
+                    changed = true; // events were lost
+                    continue;
+                }
+                if (event->wd == aboveWatch) {
+                    watchAgain = true; // something was made up there: perhaps the way down
+                    if (ended) {
+                        ::inotify_rm_watch(inotify, aboveWatch);
+                        aboveWatch = -1;
+                    }
+                    continue;
+                }
+                if (event->wd != folderWatch)
+                    continue; // the end of a watch removed here
+                changed = true;
+                if (ended) {
+                    // A removed or moved folder ends its watch.
+                    ::inotify_rm_watch(inotify, folderWatch);
+                    folderWatch = -1;
+                    watchAgain = true;
+                }
+            }
+        }
+        if (watchAgain && WatchFolder())
+            changed = true; // the folder appeared
+        return changed;
+    }
+
     // Whether the kernel's state or the tool's state may have changed since the last call. One
-    // system call when nothing happened: a poll of the kernel's route notifications and of the
-    // watch on the state folder (a folder that does not exist yet costs one more, an attempt
-    // to watch it).
+    // system call when nothing happened: a poll of the kernel's route notifications, of the
+    // watch on the state folder and of the DHCP clients' descriptors.
     bool Changed() {
         if (netlink < 0 || inotify < 0)
             return true; // no notifications: read everything every time
         bool changed = false;
-        if (watch < 0) {
-            watch = ::inotify_add_watch(inotify, stateFolder.c_str(),
-                                        IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM |
-                                            IN_CLOSE_WRITE | IN_MODIFY | IN_DELETE_SELF |
-                                            IN_MOVE_SELF | IN_ONLYDIR);
-            changed = watch >= 0; // the folder appeared
-        }
         std::vector<pollfd> fds = {{netlink, POLLIN, 0}, {inotify, POLLIN, 0}};
         for (const int fd : clientWatches)
             fds.push_back({fd, POLLIN, 0});
@@ -212,45 +325,51 @@ struct NetworkView::Shared {
                 changed = changed || fds[i].revents != 0; // a client ended
             if (fds[0].revents && Drain(netlink))
                 changed = true;
-            if (fds[1].revents) {
-                // A removed or moved folder ends its watch; it is made again at the next read.
-                char buffer[4096] __attribute__((aligned(__alignof__(inotify_event))));
-                for (ssize_t got; (got = ::read(inotify, buffer, sizeof buffer)) > 0;) {
-                    changed = true;
-                    for (char* at = buffer; at < buffer + got;) {
-                        const auto* event = reinterpret_cast<const inotify_event*>(at);
-                        if (event->mask & (IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF)) {
-                            ::inotify_rm_watch(inotify, watch);
-                            watch = -1;
-                        }
-                        at += sizeof(inotify_event) + event->len;
-                    }
-                }
-            }
+            if (fds[1].revents && FolderChanged())
+                changed = true;
         }
         return changed;
     }
 
-    std::shared_ptr<const NetworkSnapshot> Current() {
-        std::lock_guard lock(mutex);
+    // Under the lock: the snapshot of the current state. A snapshot taken anew because a
+    // change was announced to this call is announced on the change descriptor when announce
+    // is set, as others may be waiting there for what this call took away.
+    const std::shared_ptr<const NetworkSnapshot>& Refresh(bool announce) {
         // NetworkManager's announcements count as the kernel's do.
         const std::uint64_t generation = networkManager ? networkManager->Generation() : 0;
-        if (Changed() || !snapshot || ClientEnded() || generation != networkManagerGeneration) {
+        const bool announced = Changed() || generation != networkManagerGeneration;
+        const bool first = !snapshot;
+        if (announced || stale || first || ClientEnded()) {
+            stale = true; // until a snapshot was taken: what announced it has been read
             networkManagerGeneration = generation;
             snapshot =
                 TakeSnapshot(stateFolder, networkManager ? networkManager->InForce()
                                                          : std::map<std::string, NmInForce>{});
+            stale = false;
             WatchClients(*snapshot);
             for (const auto& info : snapshot->interfaces)
                 seen[FoldKeyName(info.guid)] = info.guid;
             ++snapshots;
+            if (announce && announced && !first)
+                WakeUp();
         }
         return snapshot;
     }
 
-    std::uint64_t Generation() {
-        Current();
+    std::shared_ptr<const NetworkSnapshot> Current() {
         std::lock_guard lock(mutex);
+        return Refresh(true);
+    }
+
+    std::uint64_t Generation() {
+        std::lock_guard lock(mutex);
+        // Cleared first: what is announced from here on is either in the answer or wakes the
+        // descriptor again.
+        if (wakeUp >= 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t got = ::read(wakeUp, &count, sizeof count);
+        }
+        Refresh(false);
         return snapshots;
     }
 
@@ -262,9 +381,13 @@ struct NetworkView::Shared {
     std::string stateFolder;
     int netlink = -1;
     int inotify = -1;
-    int watch = -1;
+    int folderWatch = -1; // on the state folder
+    int aboveWatch = -1;  // on the nearest folder above it while it is missing
+    int wakeUp = -1;      // an eventfd: NetworkManager's signals and snapshots taken by readers
+    int changes = -1;     // an epoll descriptor over all of them: the change descriptor
     std::mutex mutex;
     std::shared_ptr<const NetworkSnapshot> snapshot;
+    bool stale = false;                      // a change was read but no snapshot taken yet
     std::vector<int> clientWatches;          // one per DHCP client in the snapshot
     bool checkClients = false;               // some client could not be watched
     std::map<std::string, std::string> seen; // folded GUID -> GUID of every interface seen
@@ -383,6 +506,10 @@ std::uint64_t NetworkView::Generation() {
     return shared_->Generation();
 }
 
+int NetworkView::ChangeDescriptor() const {
+    return shared_->changes;
+}
+
 NetworkView& SystemNetworkView() {
     // Never destroyed: the system registry, which is not either, reads through it.
     static NetworkView* const view = new NetworkView();
@@ -391,6 +518,10 @@ NetworkView& SystemNetworkView() {
 
 std::uint64_t NetworkConfigurationGeneration() {
     return SystemNetworkView().Generation();
+}
+
+int NetworkConfigurationChangeDescriptor() {
+    return SystemNetworkView().ChangeDescriptor();
 }
 
 void MountNetworkView(Registry& registry, NetworkView& view) {

@@ -26,7 +26,8 @@ inline constexpr const char* kTcpipInterfacesKey =
 // The two read-only views, sharing one snapshot of the kernel's state. The snapshot is taken
 // again only when the kernel announced a change of links, addresses or routes, the netsh
 // state changed, a DHCP client it shows ended, or NetworkManager announced a change, so reading
-// it on every repaint costs no more than a system call or two.
+// it on every repaint costs no more than a system call or two. The same announcements make the
+// change descriptor readable, so that a window can wait for them instead of asking.
 class NetworkView {
 public:
     // Interfaces NetworkManager owns read their DHCP and DNS values from it (none without a
@@ -41,8 +42,13 @@ public:
     std::shared_ptr<RegistryTree> Interfaces();
 
     // Moves whenever what the views show may have changed since the last call; as cheap as
-    // a read, so a window can ask it on a timer and repaint only when it moved.
+    // a read. Consumes what made the change descriptor readable.
     std::uint64_t Generation();
+
+    // A descriptor (for poll, or a socket notifier) that becomes readable when Generation() may
+    // have moved: ask it then. Never read from it. -1 when the system gives no notifications;
+    // the views then read everything on every read.
+    int ChangeDescriptor() const;
 
     struct Shared;
 

@@ -218,6 +218,7 @@ using Count = std::atomic<std::uint64_t>;
 struct Counting {
     std::shared_ptr<Count> count;
     Bus::Signals which;
+    std::function<void()> counted;
 };
 
 bool Counts(const Counting& counting, const char* path) {
@@ -231,8 +232,11 @@ GDBusMessage* CountSignal(GDBusConnection*, GDBusMessage* message, gboolean inco
                           gpointer data) {
     const auto& counting = *static_cast<Counting*>(data);
     if (incoming && g_dbus_message_get_message_type(message) == G_DBUS_MESSAGE_TYPE_SIGNAL &&
-        Counts(counting, g_dbus_message_get_path(message)))
+        Counts(counting, g_dbus_message_get_path(message))) {
         counting.count->fetch_add(1);
+        if (counting.counted)
+            counting.counted();
+    }
     return message;
 }
 
@@ -243,11 +247,13 @@ void FreeCounting(gpointer data) {
 
 } // namespace
 
-void Bus::CountSignals(std::shared_ptr<std::atomic<std::uint64_t>> count, Signals which) {
+void Bus::CountSignals(std::shared_ptr<std::atomic<std::uint64_t>> count, Signals which,
+                       std::function<void()> counted) {
     if (filter_)
         g_dbus_connection_remove_filter(connection_, filter_);
-    filter_ = g_dbus_connection_add_filter(connection_, CountSignal,
-                                           new Counting{std::move(count), which}, FreeCounting);
+    filter_ = g_dbus_connection_add_filter(
+        connection_, CountSignal, new Counting{std::move(count), which, std::move(counted)},
+        FreeCounting);
     // Sent without waiting for the answer: the bus handles a connection's messages in order,
     // so the rules hold for everything sent after them.
     std::vector<const char*> rules = {"type='signal',sender='org.freedesktop.NetworkManager'"};

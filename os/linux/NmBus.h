@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,9 +102,11 @@ public:
         IpConfiguration,
     };
     // Counts those signals from now on. The count is shared with the bus's worker thread; the
-    // counting ends with this connection.
+    // counting ends with this connection. counted, when set, runs on that thread after each
+    // signal counted (it must not wait for anything that waits for the bus).
     void CountSignals(std::shared_ptr<std::atomic<std::uint64_t>> count,
-                      Signals which = Signals::AllButAccessPoints);
+                      Signals which = Signals::AllButAccessPoints,
+                      std::function<void()> counted = {});
 
     // Whether NetworkManager has a name on the bus now; nullopt when the bus does not say.
     std::optional<bool> NetworkManagerOnBus();

@@ -2,10 +2,12 @@
 
 #include "os/linux/NmBus.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <sstream>
+#include <unistd.h>
 
 namespace os {
 
@@ -19,6 +21,20 @@ constexpr int kReadTimeoutMs = 2000;
 constexpr int kPermissionsTimeoutMs = 5000; // it may ask polkit about each permission
 
 using Counter = std::atomic<std::uint64_t>;
+
+// The eventfds to write to on a signal. Apart from the watch's lock, which a reader holds
+// while it waits for the bus: the bus's thread must never wait for it.
+struct WakeUps {
+    void Write() {
+        std::lock_guard lock(mutex);
+        for (const int fd : fds) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
+        }
+    }
+    std::mutex mutex;
+    std::vector<int> fds;
+};
 
 std::string PathIn(GVariant* dict, const char* key) {
     const gchar* path = nullptr;
@@ -133,7 +149,8 @@ struct NmWatch::Impl {
         std::unique_ptr<nm::Bus> made = nm::Bus::Connect(reason);
         if (!made)
             return nullptr;
-        made->CountSignals(counter);
+        made->CountSignals(counter, nm::Bus::Signals::AllButAccessPoints,
+                           [wakeUps = wakeUps] { wakeUps->Write(); });
         bus = std::move(made);
         counter->fetch_add(1);
         return bus.get();
@@ -152,6 +169,7 @@ struct NmWatch::Impl {
 
     std::mutex mutex;
     std::shared_ptr<Counter> counter = std::make_shared<Counter>(1);
+    std::shared_ptr<WakeUps> wakeUps = std::make_shared<WakeUps>();
     std::unique_ptr<nm::Bus> bus;
     std::chrono::steady_clock::time_point nextAttempt{};
     Snapshot snapshot;
@@ -174,6 +192,17 @@ std::uint64_t NmWatch::Generation() {
     std::lock_guard lock(impl_->mutex);
     impl_->Reach();
     return impl_->counter->load();
+}
+
+void NmWatch::AddWakeUp(int wakeUp) {
+    std::lock_guard lock(impl_->wakeUps->mutex);
+    impl_->wakeUps->fds.push_back(wakeUp);
+}
+
+void NmWatch::RemoveWakeUp(int wakeUp) {
+    std::lock_guard lock(impl_->wakeUps->mutex);
+    auto& fds = impl_->wakeUps->fds;
+    fds.erase(std::remove(fds.begin(), fds.end(), wakeUp), fds.end());
 }
 
 std::map<std::string, NmInForce> NmWatch::InForce() {

@@ -32,6 +32,12 @@ public:
     // attempt to reach the bus at most every few seconds while it cannot be reached.
     std::uint64_t Generation();
 
+    // Adds 1 to the eventfd wakeUp whenever a signal of NetworkManager's moves the generation
+    // (from the bus's own thread), so that a reader waiting on it learns of the change. Nothing
+    // is written to it any more once RemoveWakeUp returns.
+    void AddWakeUp(int wakeUp);
+    void RemoveWakeUp(int wakeUp);
+
     // By interface name: the interfaces NetworkManager owns. One call for all its objects and
     // one per such interface, and only when the generation moved since the last read.
     std::map<std::string, NmInForce> InForce();

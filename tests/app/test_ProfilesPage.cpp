@@ -1,6 +1,7 @@
 // The Profiles page: rows, Add, Edit, Delete and Switch with the message boxes and the modal
 // editor answered by the test, and the rights panel that says what is missing.
 #include "AppTestKit.h"
+#include "FakeNetworkChanges.h"
 
 #include "cIpProfiles.h"
 #include "uBrenvo.Strings.h"
@@ -297,10 +298,11 @@ TEST_F(Page_, TheWindowKeepsPaintingApplyingWhileTheToolRuns) {
 }
 
 // Another tool, a DHCP lease or NetworkManager can change the network while the window is
-// open: the rows follow, without repainting while nothing moved or while nobody looks.
-TEST_F(Page_, RowsAreRepaintedWhenTheNetworkChangesWhileThePageIsVisible) {
-    std::uint64_t generation = 7;
-    Page().SetNetworkGeneration([&] { return generation; });
+// open: the rows follow when the network announces a change, and nothing is asked while
+// nothing changes or while nobody looks.
+TEST_F(Page_, RowsAreRepaintedWhenTheNetworkAnnouncesAChangeWhileThePageIsVisible) {
+    FakeNetworkChanges network;
+    Page().NetworkWatch()->SetSource(network.Source());
     int rowsPainted = 0;
     const TOnGetEditor original = Page().clProfiles->OnGetEditor;
     Page().clProfiles->OnGetEditor = [&](auto ASender, TComplexItem* AItem, auto AState) {
@@ -308,28 +310,22 @@ TEST_F(Page_, RowsAreRepaintedWhenTheNetworkChangesWhileThePageIsVisible) {
         return original(ASender, AItem, AState);
     };
     FMain->show();
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(Page().tmNetworkWatch->Enabled());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FMain.get()));
+    EXPECT_TRUE(Page().NetworkWatch()->Active());
+    EXPECT_EQ(network.Looks, 0) << "the window's appearance waited for a look at the network";
 
-    Page().WatchNetwork(); // the first look: one repaint, the network may have moved since
-    QCoreApplication::processEvents();
     rowsPainted = 0;
-    Page().WatchNetwork();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(rowsPainted, 0) << "repainted although the network did not change";
-
-    ++generation;
-    Page().WatchNetwork();
-    QCoreApplication::processEvents();
-    EXPECT_GT(rowsPainted, 0) << "the rows still show the network as it was";
-
-    // A network that cannot be read is no news (the rows' paint reports it), never an error
-    // every second.
-    Page().SetNetworkGeneration([]() -> std::uint64_t { throw Exception("no interfaces"); });
-    EXPECT_NO_THROW(Page().WatchNetwork());
+    network.Change();
+    network.Change();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowsPainted > 0; }, 5000))
+        << "the rows still show the network as it was";
+    EXPECT_EQ(network.Looks, 1);
 
     FMain->hide();
-    EXPECT_FALSE(Page().tmNetworkWatch->Enabled());
+    EXPECT_FALSE(Page().NetworkWatch()->Active());
+    network.Change();
+    QTest::qWait(3 * TNetworkWatch::SettleInterval);
+    EXPECT_EQ(network.Looks, 1) << "looked while nobody could see the rows";
 }
 
 TEST_F(Page_, DoubleClickSwitchesOnlyWithAdministrativeRights) {

@@ -5,13 +5,16 @@
 #include "NmNamespace.h"
 #include "QtPrinters.h"
 #include "os/System.h"
+#include "os/linux/NetworkView.h"
 #include "os/linux/NmWatch.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <poll.h>
 
 namespace {
 
@@ -227,6 +230,31 @@ TEST_F(NmSwitch, ASecondServerWithoutAFirstChangesNothing) {
     EXPECT_TRUE(result.output.contains("has no static DNS server")) << result.output.toStdString();
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(InForce("static dns= dhcp-dns="), "static dns= dhcp-dns=");
+}
+
+// The window waits on the live view's change descriptor: a change NetworkManager makes (here
+// through the tool, in another namespace and another state folder, so that only its signals
+// can tell) must wake it.
+TEST_F(NmSwitch, AChangeThroughNetworkManagerWakesAViewWaitingForChanges) {
+    ASSERT_EQ(ns->Nmcli({"connection", "up", ns->profile}).exitCode, 0);
+    QTemporaryDir viewState;
+    os::NetworkView view(viewState.path().toStdString(), std::make_shared<os::NmWatch>());
+    const int fd = view.ChangeDescriptor();
+    ASSERT_GE(fd, 0);
+    const auto readable = [fd](int timeoutMs) {
+        pollfd entry{fd, POLLIN, 0};
+        return ::poll(&entry, 1, timeoutMs) == 1;
+    };
+    // What the connection's activation still announces is taken first.
+    std::uint64_t before = view.Generation();
+    for (int i = 0; i < 20 && readable(500); ++i)
+        before = view.Generation();
+    ASSERT_FALSE(readable(0)) << "NetworkManager does not fall quiet";
+
+    const CommandResult result = Switch({"dns", ns->clientLink, "static", "203.0.113.53"});
+    ASSERT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(readable(10000)) << "NetworkManager's change woke nobody";
+    EXPECT_NE(view.Generation(), before);
 }
 
 TEST_F(NmSwitch, ASwitchLastsAcrossARestartOfNetworkManager) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <poll.h>
 #include <regex>
 #include <set>
 #include <unistd.h>
@@ -242,6 +243,104 @@ TEST_F(NetworkViewTest, AClientThatEndsWithoutAnyOtherEventIsNoticed) {
         EXPECT_EQ(EnableDhcp(guids[0]), 0u)
             << "the view still shows the ended client " << client->Pid();
     }
+}
+
+// Whether the descriptor becomes readable within the time (0: is readable now).
+bool Readable(int fd, int timeoutMs) {
+    pollfd entry{fd, POLLIN, 0};
+    return ::poll(&entry, 1, timeoutMs) == 1;
+}
+
+// A window waits on the change descriptor instead of asking: every source of change must wake
+// it, and asking the generation must leave it quiet again.
+TEST_F(NetworkViewTest, TheChangeDescriptorWakesOnAStateChangeAndAskingQuietsIt) {
+    const auto guids = ConnectionGuids();
+    if (guids.empty())
+        GTEST_SKIP() << "this namespace has no interface besides loopback";
+    const int fd = view->ChangeDescriptor();
+    ASSERT_GE(fd, 0);
+    const std::uint64_t before = view->Generation();
+    EXPECT_FALSE(Readable(fd, 0)) << "readable although nothing changed";
+    os::NetshState state;
+    state.staticDns = "198.51.100.1";
+    ASSERT_EQ(os::WriteNetshState(folder.string(), NameOf(guids[0]), state), 0);
+    ASSERT_TRUE(Readable(fd, 5000)) << "a change of the tool's state woke nobody";
+    const std::uint64_t after = view->Generation();
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(Readable(fd, 0)) << "still readable after the generation was asked";
+
+    // A reader that takes the change first (a repaint) wakes the waiting window all the same.
+    state.staticDns = "198.51.100.2";
+    ASSERT_EQ(os::WriteNetshState(folder.string(), NameOf(guids[0]), state), 0);
+    EXPECT_EQ(*interfaces->Open(guids[0], os::RegAccess::Read, os::RegView::Default)
+                   ->ReadString("NameServer"),
+              "198.51.100.2");
+    EXPECT_TRUE(Readable(fd, 0)) << "the change taken by a read was not announced";
+    EXPECT_NE(view->Generation(), after);
+    EXPECT_FALSE(Readable(fd, 0));
+}
+
+// The tool makes its state folder at its first switch, long after the program started.
+TEST_F(NetworkViewTest, AStateFolderMadeAfterTheViewIsWatchedFromThen) {
+    const auto guids = ConnectionGuids();
+    if (guids.empty())
+        GTEST_SKIP() << "this namespace has no interface besides loopback";
+    const std::filesystem::path late = folder / "run" / "zentrio" / "netsh";
+    os::NetworkView lateView(late.string(), nullptr);
+    auto lateInterfaces = lateView.Interfaces();
+    const int fd = lateView.ChangeDescriptor();
+    ASSERT_GE(fd, 0);
+    const auto nameServer = [&] {
+        return *lateInterfaces->Open(guids[0], os::RegAccess::Read, os::RegView::Default)
+                    ->ReadString("NameServer");
+    };
+    EXPECT_EQ(nameServer(), "");
+    lateView.Generation();
+
+    // One folder of the way down at a time, and the rest at once.
+    std::filesystem::create_directory(folder / "run");
+    EXPECT_TRUE(Readable(fd, 5000)) << "the first folder of the way down woke nobody";
+    lateView.Generation();
+    os::NetshState state;
+    state.staticDns = "203.0.113.1";
+    ASSERT_EQ(os::WriteNetshState(late.string(), NameOf(guids[0]), state), 0);
+    ASSERT_TRUE(Readable(fd, 5000)) << "the folder's making woke nobody";
+    std::uint64_t generation = lateView.Generation();
+    EXPECT_EQ(nameServer(), "203.0.113.1");
+
+    // Watched from then on, and again after it was removed and made anew.
+    for (const char* server : {"203.0.113.2", "203.0.113.3"}) {
+        SCOPED_TRACE(server);
+        state.staticDns = server;
+        ASSERT_EQ(os::WriteNetshState(late.string(), NameOf(guids[0]), state), 0);
+        ASSERT_TRUE(Readable(fd, 5000)) << "a change in the made folder woke nobody";
+        EXPECT_NE(lateView.Generation(), generation);
+        EXPECT_EQ(nameServer(), server);
+        std::filesystem::remove_all(folder / "run");
+        ASSERT_TRUE(Readable(fd, 5000)) << "the folder's removal woke nobody";
+        generation = lateView.Generation();
+        EXPECT_EQ(nameServer(), "");
+    }
+}
+
+// A DHCP client ends without any other event: a window waiting for changes must learn of it.
+TEST_F(NetworkViewTest, AnEndingClientWakesTheChangeDescriptor) {
+    const auto guids = ConnectionGuids();
+    if (guids.empty())
+        GTEST_SKIP() << "this namespace has no interface besides loopback";
+    FakeDhcpClient client(NameOf(guids[0]));
+    ASSERT_GT(client.Pid(), 0);
+    os::NetshState state;
+    state.dhcp = true;
+    state.dhcpClientPid = client.Pid();
+    ASSERT_EQ(os::WriteNetshState(folder.string(), NameOf(guids[0]), state), 0);
+    const std::uint64_t before = view->Generation();
+    ASSERT_EQ(EnableDhcp(guids[0]), 1u);
+    EXPECT_FALSE(Readable(view->ChangeDescriptor(), 0));
+    client.Stop();
+    ASSERT_TRUE(Readable(view->ChangeDescriptor(), 5000)) << "the client's end woke nobody";
+    EXPECT_NE(view->Generation(), before);
+    EXPECT_EQ(EnableDhcp(guids[0]), 0u);
 }
 
 TEST(ConnectionGuids, EveryInterfaceGetsADifferentStableGuid) {
