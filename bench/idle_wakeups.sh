@@ -21,7 +21,7 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in Xvfb openbox trayer xdotool; do
+for tool in Xvfb openbox trayer xdotool xprop; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
@@ -34,6 +34,10 @@ fi
 start_desktop "$work"
 export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 export XDG_CACHE_HOME=$work/home/.cache XDG_RUNTIME_DIR=$work/run
+# The tool's state folder of its own, made (a missing one is awaited in the folder above, where
+# this script writes): others' runs that write the machine's would wake it.
+export ZENTRIO_NETSH_STATE_DIR=$work/netsh-state
+mkdir -p "$ZENTRIO_NETSH_STATE_DIR"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME/Ovalith Brenvo" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 # Two profiles on an adapter that does not exist here: rows to paint, no update check.
