@@ -4,8 +4,7 @@
 #include "uVendorSite.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <climits>
 
@@ -37,14 +36,18 @@ void TUpdateThread::run() {
 }
 
 void TUpdateThread::Report(bool ASuccess) {
+    FReportDue = true;
+    // Queued to this object, which lives in the GUI thread: the call waits in that thread's
+    // queue and is discarded with this object, so a report never reaches an owner that has gone.
     QMetaObject::invokeMethod(
         this,
         [this, ASuccess] {
+            auto handled = qScopeGuard([this] { FReportDue = false; });
             const TUpdateEvent& handler = ASuccess ? OnUpdated : OnUpdateFailed;
             if (handler)
                 HandleExceptions([&] { handler(this); });
         },
-        Qt::BlockingQueuedConnection);
+        Qt::QueuedConnection);
 }
 
 TUpdateService::TUpdateService(std::unique_ptr<TUpdateTimer> ATimer)
@@ -58,10 +61,10 @@ TUpdateService::~TUpdateService() {
     if (FThread) {
         FThread->OnUpdated = nullptr;
         FThread->OnUpdateFailed = nullptr;
+        // The download ends early when asked; the thread waits for nobody, and a report it
+        // made goes with it.
         FThread->requestInterruption();
-        // Keep answering the thread's request to run its report here, or both would wait.
-        while (!FThread->wait(QDeadlineTimer(10)))
-            QCoreApplication::sendPostedEvents(FThread.get(), QEvent::MetaCall);
+        FThread->wait();
     }
     FTimer->OnTick = nullptr;
 }
@@ -101,7 +104,7 @@ void TUpdateService::Check() {
     if (Checking())
         return;
     if (FThread)
-        FThread->wait(); // finished: only its last instructions may still be running
+        FThread->wait(); // reported and handled: only its last instructions may still run
     auto thread = std::make_unique<TUpdateThread>();
     thread->SetURL(FUrl);
     thread->SetVersionFile(FFile.get());

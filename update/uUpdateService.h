@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -15,8 +16,10 @@
 using TUpdateEvent = std::function<void(QObject* Sender)>;
 
 // One download of the version file. Created suspended (start() runs it); reports the outcome
-// on the GUI thread (the thread this object was created in) and waits until it has been
-// handled. An empty URL ends the thread without a report.
+// to the GUI thread (the thread this object was created in) without waiting for it, so the
+// thread ends as soon as the download has. The report runs there later, from the event loop,
+// unless this object is destroyed first: then it is dropped. An empty URL ends the thread
+// without a report.
 class TUpdateThread : public QThread {
     Q_OBJECT
 
@@ -31,6 +34,10 @@ public:
     const THttpLimits& Limits() const { return FLimits; }
     void SetLimits(const THttpLimits& AValue) { FLimits = AValue; }
 
+    // Whether the download runs, or its report waits for the GUI thread or is being handled
+    // there; until then no other download may fill the version file.
+    bool Busy() const { return !isFinished() || FReportDue.load(); }
+
     // Run on the GUI thread; set and cleared only there.
     TUpdateEvent OnUpdated;
     TUpdateEvent OnUpdateFailed;
@@ -44,6 +51,7 @@ private:
     QString FUrl;
     TVersionFile* FFile = nullptr; // not owned
     THttpLimits FLimits;
+    std::atomic<bool> FReportDue{false};
 };
 
 class TUpdateService : public QObject {
@@ -52,7 +60,7 @@ class TUpdateService : public QObject {
 public:
     // ATimer drives the automatic checks; none means the GUI thread's timer.
     explicit TUpdateService(std::unique_ptr<TUpdateTimer> ATimer = {});
-    // Waits for a running download, whose result then goes nowhere.
+    // Ends a running download and waits for it; its result goes nowhere.
     ~TUpdateService() override;
 
     bool AutoCheck() const { return FAutoCheck; }
@@ -77,8 +85,8 @@ public:
     // A check has succeeded.
     bool Checked() const { return FChecked; }
     TVersionFile& VersionFile() { return *FFile; }
-    // Whether a download runs now.
-    bool Checking() const { return FThread && !FThread->isFinished(); }
+    // Whether a download runs now, or its result has not been handled yet.
+    bool Checking() const { return FThread && FThread->Busy(); }
     const THttpLimits& HttpLimits() const { return FLimits; }
     void SetHttpLimits(const THttpLimits& AValue) { FLimits = AValue; }
     TUpdateTimer& Timer() { return *FTimer; }

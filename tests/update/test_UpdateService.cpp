@@ -1,7 +1,60 @@
 #include "UpdateTestKit.h"
 #include "uUpdateService.h"
+#include "uVendorSite.h"
+
+#include <QDeadlineTimer>
 
 namespace {
+
+// One download on its own, from a port where nothing listens: it fails at once, without the
+// test's event loop, which serves the local test server.
+class UpdateThreadTest : public UpdateFixture {
+protected:
+    void SetUp() override {
+        FThread = std::make_unique<TUpdateThread>();
+        FThread->SetURL(VendorUrl("/files/zentrio-version.xml"));
+        FThread->SetVersionFile(&FFile);
+        FThread->OnUpdated = [this](QObject*) { ++FReports; };
+        FThread->OnUpdateFailed = [this](QObject* ASender) {
+            ++FReports;
+            FSender = ASender;
+            FReportThread = QThread::currentThreadId();
+        };
+    }
+
+    void TearDown() override {
+        // A thread that failed to end in time still must not be destroyed while it runs.
+        if (FThread)
+            WaitFor([&] { return FThread->isFinished(); });
+    }
+
+    TVersionFile FFile;
+    std::unique_ptr<TUpdateThread> FThread;
+    int FReports = 0;
+    QObject* FSender = nullptr;
+    Qt::HANDLE FReportThread = nullptr;
+};
+
+// No event is served while the test waits for the thread: one that waited for its report to
+// be handled would never end.
+TEST_F(UpdateThreadTest, EndsWithoutWaitingForTheGuiThreadWhichHandlesTheReportLater) {
+    FThread->start();
+    ASSERT_TRUE(FThread->wait(QDeadlineTimer(20000)));
+    EXPECT_EQ(FReports, 0);
+    EXPECT_TRUE(FThread->Busy()); // the report is still to be handled
+    ASSERT_TRUE(WaitFor([&] { return FReports == 1; }));
+    EXPECT_EQ(FSender, FThread.get());
+    EXPECT_EQ(FReportThread, QThread::currentThreadId());
+    EXPECT_FALSE(FThread->Busy());
+}
+
+TEST_F(UpdateThreadTest, AReportStillWaitingWhenTheThreadObjectGoesIsDropped) {
+    FThread->start();
+    ASSERT_TRUE(FThread->wait(QDeadlineTimer(20000)));
+    FThread.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FReports, 0);
+}
 
 // A service on a hand-ticked timer, counting its reports.
 class UpdateServiceTest : public CheckFixture {
