@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaProperty>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -55,6 +57,44 @@ TAppSettings::TAppSettings(QObject* AParent)
 TAppSettings::~TAppSettings() = default;
 
 void TAppSettings::Load() {
+    const QVariantList before = AnnouncedValues();
+    {
+        // A subscriber that saved or read in the middle would see half a document.
+        const QSignalBlocker quiet(this);
+        LoadQuietly();
+    }
+    AnnounceChanges(before);
+}
+
+QVariantList TAppSettings::AnnouncedValues() const {
+    QVariantList values;
+    const QMetaObject* meta = metaObject();
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+        if (const QMetaProperty property = meta->property(i); property.hasNotifySignal())
+            values << property.read(this);
+    return values;
+}
+
+void TAppSettings::AnnounceChanges(const QVariantList& ABefore) {
+    const QMetaObject* meta = metaObject();
+    qsizetype n = 0;
+    for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (!property.hasNotifySignal())
+            continue;
+        const QVariant value = property.read(this);
+        if (value == ABefore.value(n++))
+            continue;
+        const QMetaMethod signal = property.notifySignal();
+        if (signal.parameterCount() == 0)
+            signal.invoke(this, Qt::DirectConnection);
+        else
+            signal.invoke(this, Qt::DirectConnection,
+                          QGenericArgument(value.typeName(), value.constData()));
+    }
+}
+
+void TAppSettings::LoadQuietly() {
     FDamagedFileName.clear();
     FLoadError.clear();
     FFileToKeep.clear();

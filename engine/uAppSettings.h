@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 class TAppSettings : public QObject {
@@ -22,7 +23,9 @@ public:
     // Reads the settings from FileName. Nothing happens without a file name or a file. A file
     // that cannot be read or converted is never lost: it is moved aside intact (see
     // DamagedFileName), the settings go back to their defaults and LoadError says why; Load
-    // itself then returns normally, so the program starts.
+    // itself then returns normally, so the program starts. Nothing is announced while the
+    // object is half read: afterwards each property that announces its changes (NOTIFY) and
+    // now holds another value announces it once.
     void Load();
     // Writes the settings to FileName through a temporary file renamed over the old one, so the
     // old file stays whole when writing fails. The version it replaces is kept as a backup
@@ -60,6 +63,11 @@ protected:
     virtual void RestoreDefaults() {}
 
 private:
+    void LoadQuietly();
+    // The values of the properties that announce their changes, in declaration order.
+    QVariantList AnnouncedValues() const;
+    // Announces each of those properties whose value differs from ABefore.
+    void AnnounceChanges(const QVariantList& ABefore);
     void SetAsideDamagedFile(const QString& AFileName);
     // Copies AFileName to a new backup beside it and removes the oldest beyond KeptBackups.
     // A backup that cannot be made is no reason to lose the save: the answer is only false.

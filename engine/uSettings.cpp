@@ -2,6 +2,8 @@
 
 #include "uModuleManager.h"
 
+#include <utility>
+
 namespace {
 
 std::unique_ptr<TIpSettings>& Instance() {
@@ -18,6 +20,23 @@ TIpSettings::TIpSettings(QObject* AParent)
     : TAppSettings(AParent), FBrenvo(std::make_unique<TBrenvoSettings>()) {}
 
 TIpSettings::~TIpSettings() = default;
+
+void TIpSettings::SetAutoUpdate(bool AValue) {
+    if (std::exchange(FAutoUpdate, AValue) != AValue)
+        emit AutoUpdateChanged(AValue);
+}
+
+void TIpSettings::SetStayRunning(bool AValue) {
+    if (std::exchange(FStayRunning, AValue) != AValue)
+        emit StayRunningChanged(AValue);
+}
+
+void TIpSettings::SetLang(const QString& AValue) {
+    if (FLang == AValue)
+        return;
+    FLang = AValue;
+    emit LangChanged(AValue);
+}
 
 QString TIpSettings::GetFileName() {
     if (!gSystemUtils || !gPathUtils || !gFolderUtils)

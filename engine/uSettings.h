@@ -8,9 +8,9 @@
 class TIpSettings : public TAppSettings {
     Q_OBJECT
     Q_PROPERTY(TBrenvoSettings* Brenvo READ Brenvo)
-    Q_PROPERTY(bool AutoUpdate READ AutoUpdate WRITE SetAutoUpdate)
-    Q_PROPERTY(bool StayRunning READ StayRunning WRITE SetStayRunning)
-    Q_PROPERTY(QString Lang READ Lang WRITE SetLang)
+    Q_PROPERTY(bool AutoUpdate READ AutoUpdate WRITE SetAutoUpdate NOTIFY AutoUpdateChanged)
+    Q_PROPERTY(bool StayRunning READ StayRunning WRITE SetStayRunning NOTIFY StayRunningChanged)
+    Q_PROPERTY(QString Lang READ Lang WRITE SetLang NOTIFY LangChanged)
 public:
     Q_INVOKABLE explicit TIpSettings(QObject* AParent = nullptr);
     ~TIpSettings() override;
@@ -19,13 +19,20 @@ public:
     // Not part of the document: whether the settings are written at exit.
     bool AutoSave() const { return FAutoSave; }
     void SetAutoSave(bool AValue) { FAutoSave = AValue; }
+    // Each preference announces a change of its value (and only a change) once it is made;
+    // this object is the only place that holds it.
     bool AutoUpdate() const { return FAutoUpdate; }
-    void SetAutoUpdate(bool AValue) { FAutoUpdate = AValue; }
+    void SetAutoUpdate(bool AValue);
     bool StayRunning() const { return FStayRunning; }
-    void SetStayRunning(bool AValue) { FStayRunning = AValue; }
+    void SetStayRunning(bool AValue);
     // Full path of the chosen language file; empty for the built-in language.
     const QString& Lang() const { return FLang; }
-    void SetLang(const QString& AValue) { FLang = AValue; }
+    void SetLang(const QString& AValue);
+
+signals:
+    void AutoUpdateChanged(bool AValue);
+    void StayRunningChanged(bool AValue);
+    void LangChanged(const QString& AValue);
 
 protected:
     // "Preferences.xml" in the folder "Ovalith Brenvo" of the local application-data folder,

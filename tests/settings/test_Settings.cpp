@@ -1,5 +1,6 @@
 // The settings document: its place, its defaults, its exact layout, and what happens to a file
 // that cannot be read or written.
+#include "QtPrinters.h"
 #include "SettingsTestSupport.h"
 #include "uAppSettings.h"
 #include "uSettings.h"
@@ -13,6 +14,7 @@
 #include <QStringEncoder>
 #include <csignal>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -121,6 +123,67 @@ TEST_F(SettingsDocument, LayoutIsExactlyThePropertyNames) {
     EXPECT_EQ(profile.firstChildElement("Name").text(), QStringLiteral("Office & Lab <2>"));
     EXPECT_EQ(root.firstChildElement("AutoUpdate").text(), QStringLiteral("False"));
     EXPECT_EQ(root.firstChildElement("Lang").text(), settings.Lang());
+}
+
+// Every announcement of ASettings' preferences as "Name value", in order.
+class TAnnouncements {
+public:
+    explicit TAnnouncements(TIpSettings& ASettings) {
+        QObject::connect(&ASettings, &TIpSettings::AutoUpdateChanged, [this](bool AValue) {
+            FHeard << QStringLiteral("AutoUpdate ") + (AValue ? "True" : "False");
+        });
+        QObject::connect(&ASettings, &TIpSettings::StayRunningChanged, [this](bool AValue) {
+            FHeard << QStringLiteral("StayRunning ") + (AValue ? "True" : "False");
+        });
+        QObject::connect(&ASettings, &TIpSettings::LangChanged,
+                         [this](const QString& AValue) { FHeard << "Lang " + AValue; });
+    }
+    QStringList Take() { return std::exchange(FHeard, {}); }
+
+private:
+    QStringList FHeard;
+};
+
+TEST_F(SettingsDocument, EachPreferenceAnnouncesAChangeOfItsValueAndOnlyAChange) {
+    TIpSettings settings;
+    TAnnouncements heard(settings);
+    settings.SetAutoUpdate(true); // the defaults again: nothing changes
+    settings.SetStayRunning(true);
+    settings.SetLang({});
+    EXPECT_EQ(heard.Take(), QStringList());
+    settings.SetAutoUpdate(false);
+    settings.SetStayRunning(false);
+    settings.SetLang("/l/de.lng");
+    settings.SetLang("/l/de.lng");
+    settings.SetAutoUpdate(true);
+    EXPECT_EQ(heard.Take(), QStringList({"AutoUpdate False", "StayRunning False", "Lang /l/de.lng",
+                                         "AutoUpdate True"}));
+    // Written by name, as the serializer writes, the same.
+    settings.setProperty("StayRunning", true);
+    EXPECT_EQ(heard.Take(), QStringList({"StayRunning True"}));
+}
+
+// Announced once the whole document is in: a subscriber never sees half of it.
+TEST_F(SettingsDocument, LoadingAnnouncesWhatItChangedOnceTheDocumentIsWhole) {
+    TIpSettings written;
+    FillExample(written); // AutoUpdate off, StayRunning on, a language, one profile
+    written.Save();
+    TIpSettings settings;
+    TAnnouncements heard(settings);
+    QString langWhenAnnounced; // Lang is read after AutoUpdate
+    QObject::connect(&settings, &TIpSettings::AutoUpdateChanged,
+                     [&] { langWhenAnnounced = settings.Lang(); });
+    settings.Load();
+    EXPECT_EQ(heard.Take(), QStringList({"AutoUpdate False", "Lang " + written.Lang()}));
+    EXPECT_EQ(langWhenAnnounced, written.Lang());
+    settings.Load(); // the same again: nothing changed
+    EXPECT_EQ(heard.Take(), QStringList());
+
+    // A damaged file puts the defaults back, and says so.
+    WriteFile(File(), "<Root><AutoUpdate>perhaps</AutoUpdate></Root>");
+    settings.Load();
+    ASSERT_FALSE(settings.LoadError().isEmpty());
+    EXPECT_EQ(heard.Take(), QStringList({"AutoUpdate True", "Lang "}));
 }
 
 TEST_F(SettingsDocument, WrittenAndReadBackGivesTheSameSettings) {
