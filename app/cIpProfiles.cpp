@@ -1,8 +1,7 @@
 #include "cIpProfiles.h"
 
 #include "fProfileExport.h"
-#include "iIpApp.Impl.h"
-#include "uApplication.h"
+#include "iIpApp.h"
 #include "uBrenvo.Strings.h"
 #include "uFileDialogs.h"
 #include "uIpProfiles.Impl.h"
@@ -11,11 +10,7 @@
 #include "uModuleManager.h"
 #include "uProfileCommands.h"
 #include "uSettings.h"
-#include "uStartup.h"
 
-#include "os/Elevation.h"
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QUuid>
 
@@ -33,7 +28,9 @@ QString NewProfileGuid() {
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-TIpProfilesC::TIpProfilesC() : FAdapters(IpApp()->Adapters()), FProfiles(IpApp()->Profiles()) {}
+TIpProfilesC::TIpProfilesC(TIpApp& AApp, TAppServices AServices)
+    : FApp(AApp), FServices(std::move(AServices)), FAdapters(AApp.Adapters()),
+      FProfiles(AApp.Profiles()) {}
 
 IIpProfilesV* TIpProfilesC::View() const {
     return FViewLink ? FViewLink->Get() : nullptr;
@@ -50,7 +47,7 @@ void TIpProfilesC::SetViewLink(IIpProfilesVLink AValue) {
 void TIpProfilesC::AddProfile() {
     if (SwitchRunning())
         return; // the list stays as it is until the switch has ended
-    const IIpProfileEditorOwner owner = IpApp()->RunProfileEditor();
+    const IIpProfileEditorOwner owner = FApp.RunProfileEditor();
     IIpProfileEditorV* editor = owner->View();
     editor->SetAdapters(FAdapters);
     if (!editor->Execute())
@@ -59,7 +56,7 @@ void TIpProfilesC::AddProfile() {
     profile->SetGuid(NewProfileGuid());
     editor->SaveToProfile(profile.get());
     FProfiles->Add(std::move(profile));
-    IpApp()->SaveSettings();
+    FApp.SaveSettings();
     if (IIpProfilesV* view = View())
         view->FillProfiles();
 }
@@ -71,7 +68,7 @@ void TIpProfilesC::EditProfile() {
     TIpProfile* profile = view ? view->CurrentProfile() : nullptr;
     if (!profile)
         return; // offered only on a selected row
-    const IIpProfileEditorOwner owner = IpApp()->RunProfileEditor();
+    const IIpProfileEditorOwner owner = FApp.RunProfileEditor();
     IIpProfileEditorV* editor = owner->View();
     editor->SetAdapters(FAdapters);
     editor->LoadFromProfile(profile);
@@ -79,7 +76,7 @@ void TIpProfilesC::EditProfile() {
         return;
     editor->SaveToProfile(profile);
     view->FillProfiles();
-    IpApp()->SaveSettings();
+    FApp.SaveSettings();
 }
 
 void TIpProfilesC::DeleteProfile() {
@@ -90,28 +87,21 @@ void TIpProfilesC::DeleteProfile() {
     if (!profile)
         return;
     FProfiles->Delete(profile);
-    IpApp()->SaveSettings();
+    FApp.SaveSettings();
     view->FillProfiles();
 }
 
 void TIpProfilesC::Restart() {
     // Only where the system restarts programs elevated: on Linux the change is elevated, never
     // the window, and the page offers no restart.
-    if (!os::CanRestartElevated())
+    if (!FServices.RestartElevated)
         return;
     // Saved now, so the ending instance does not write the document again at exit; only a
     // save that succeeded turns that off (a failure is raised to the user, and nothing more
     // happens: the program goes on saving).
-    IpSettings()->Save();
-    IpSettings()->SetAutoSave(false);
-    // The successor must find the claim free.
-    ReleaseInstanceClaim();
-    os::RestartElevated(QCoreApplication::applicationFilePath().toStdString());
-    // Whatever the prompt answers, this instance ends.
-    if (TApplication* application = Application())
-        application->Terminate();
-    else
-        QCoreApplication::quit();
+    FServices.Settings->Save();
+    FServices.Settings->SetAutoSave(false);
+    FServices.RestartElevated();
 }
 
 void TIpProfilesC::ImportProfiles() {
@@ -125,7 +115,7 @@ void TIpProfilesC::ImportProfiles() {
     TImportOutcome outcome;
     try {
         outcome = ImportIntoApp(
-            *IpApp(), ReadProfilesDocument(ReadProfilesFile(file), file),
+            FApp, ReadProfilesDocument(ReadProfilesFile(file), file),
             [&strings](const QStringList& ANames) {
                 switch (MessageDlg(strings.ImportReplace().arg(ANames.join(QStringLiteral(", "))),
                                    TMsgDlgType::Confirmation,

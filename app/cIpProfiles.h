@@ -3,14 +3,17 @@
 // imports and exports them, and, where the system can (Windows), restarts the program with
 // elevation.
 #include "iBrenvo.h"
+#include "uAppServices.h"
 #include "uDObject.h"
 
 #include <QString>
 
+class TIpApp;
+
 class TIpProfilesC : public TDObject, public IIpProfilesC {
 public:
-    // Takes the adapter and profile lists of the application object.
-    TIpProfilesC();
+    // Works on the model of AApp, which outlives it; takes its adapter and profile lists.
+    TIpProfilesC(TIpApp& AApp, TAppServices AServices);
 
     const IIpProfilesVLink& ViewLink() const { return FViewLink; }
     // Stores the link, hands the view the profile list and fills it.
@@ -27,6 +30,8 @@ private:
     IIpProfilesV* View() const;
 
     IIpProfilesVLink FViewLink;
+    TIpApp& FApp;
+    TAppServices FServices;
     TIpAdapters* FAdapters; // not owned
     TIpProfiles* FProfiles; // not owned
 };

@@ -15,8 +15,6 @@
 
 namespace {
 
-TMain* gMain = nullptr;
-
 constexpr int TrayRetryInterval = 500; // milliseconds
 constexpr int TrayRetryAttempts = 20;  // ten seconds in all
 
@@ -27,10 +25,6 @@ int MaxMenuTextWidth() {
 
 } // namespace
 
-TMain* MainForm() {
-    return gMain;
-}
-
 bool HasMinimizedSwitch(const QStringList& AArguments) {
     for (const QString& argument : AArguments)
         if ((argument.startsWith(u'/') || argument.startsWith(u'-')) &&
@@ -39,7 +33,8 @@ bool HasMinimizedSwitch(const QStringList& AArguments) {
     return false;
 }
 
-TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
+TMain::TMain(TIpSettings& ASettings, QWidget* AParent)
+    : TForm(AParent, QStringLiteral("Main")), FSettings(ASettings) {
     SetCaption(QStringLiteral("Ovalith Zentrio"));
     setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
     resize(584, 423);
@@ -109,25 +104,19 @@ TMain::TMain(QWidget* AParent) : TForm(AParent, QStringLiteral("Main")) {
 
     FIpProfilesFrame = new TIpProfilesFrame(this);
     HostPage(FIpProfilesFrame);
-    FPrefFrame = new TPrefFrame(this);
+    FPrefFrame = new TPrefFrame(FSettings, this);
     HostPage(FPrefFrame);
     SetActiveFrame(FIpProfilesFrame);
 
-    Chrome = new TMainChrome(*this);
-    FPrefFrame->SetUpdateChanged([this](auto*) { Chrome->SyncAutoCheck(); });
+    Chrome = new TMainChrome(*this, FSettings);
     OnShow = [this](auto*) { Chrome->LayoutHeader(); };
     OnActivate = [this](auto*) { Chrome->LayoutHeader(); };
     OnCreate = [this](auto*) { FormCreate(); };
     OnClose = [this](auto*, TCloseAction& AAction) { FormClose(AAction); };
     Loaded();
-    Chrome->SyncAutoCheck();
-    gMain = this;
 }
 
-TMain::~TMain() {
-    if (gMain == this)
-        gMain = nullptr;
-}
+TMain::~TMain() = default;
 
 void TMain::FormCreate() {
     FIpProfilesFrame->CheckAdmin();
@@ -155,7 +144,7 @@ void TMain::TabControlTabActivate(TOvTab* ATab) {
         SetActiveFrame(FIpProfilesFrame);
     else if (ATab == tabPrefs) {
         SetActiveFrame(FPrefFrame);
-        FPrefFrame->Switch(); // the page shows the Run key and the settings as they are now
+        FPrefFrame->Load(); // the page shows the Run key and the settings as they are now
     }
 }
 
@@ -247,7 +236,7 @@ void TMain::SwitchItemClick(TObject* ASender) {
 }
 
 void TMain::FormClose(TCloseAction& AAction) {
-    if (!IpSettings()->StayRunning())
+    if (!FSettings.StayRunning())
         return; // the main window closes and the program ends
     hide();
     // Never hide the only window with no way back: without a tray it is minimized instead.

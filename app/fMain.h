@@ -6,6 +6,7 @@
 #include "OvTabControl.h"
 
 class TIpProfilesFrame;
+class TIpSettings;
 class TMainChrome;
 class TPrefFrame;
 
@@ -13,7 +14,8 @@ class TMain : public TForm {
     Q_OBJECT
 
 public:
-    explicit TMain(QWidget* AParent = nullptr);
+    // Shows and changes ASettings, which outlive the window.
+    explicit TMain(TIpSettings& ASettings, QWidget* AParent = nullptr);
     ~TMain() override;
 
     TIpProfilesFrame* IpProfilesFrame() const { return FIpProfilesFrame; }
@@ -61,15 +63,13 @@ private:
     void pmTrayMenuPopup();
     void SwitchItemClick(TObject* ASender);
 
+    TIpSettings& FSettings;
     TIpProfilesFrame* FIpProfilesFrame;
     TPrefFrame* FPrefFrame;
     TFrame* FActiveFrame = nullptr; // one of the hosted pages
     bool FTrayReady = false;
     int FTrayAttempts = 0;
 };
-
-// The program's main window while it exists, or none.
-TMain* MainForm();
 
 // Whether the command line holds the switch "minimized", introduced by "/" or "-", in any
 // letter case. AArguments excludes the program's own name.

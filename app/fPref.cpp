@@ -5,7 +5,6 @@
 #include "uLocalizerNotifier.h"
 #include "uModuleManager.h"
 #include "uSettings.h"
-#include "uSettingsFile.h"
 
 #include "os/System.h"
 
@@ -21,7 +20,8 @@ constexpr int kCaptionColor = 6381921;
 
 } // namespace
 
-TPrefFrame::TPrefFrame(QWidget* AParent, const QString& AName) : TFrame(AParent, AName) {
+TPrefFrame::TPrefFrame(TIpSettings& ASettings, QWidget* AParent, const QString& AName)
+    : TFrame(AParent, AName), FSettings(ASettings) {
     resize(570, 377);
     Watermark1 = new TWatermark(this, QStringLiteral("Watermark1"));
     Watermark1->SetAlign(TAlign::alClient);
@@ -64,6 +64,10 @@ TPrefFrame::TPrefFrame(QWidget* AParent, const QString& AName) : TFrame(AParent,
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(int(std::size(rows)), 1);
     Localizer = new TLocalizerNotifier(this);
+    // A setting changed elsewhere (the new-version dialog) shows at once; a box set by code
+    // applies nothing.
+    connect(&FSettings, &TIpSettings::AutoUpdateChanged, chCheckUpdates, &TCheckBox::setChecked);
+    connect(&FSettings, &TIpSettings::StayRunningChanged, chStayRunning, &TCheckBox::setChecked);
     Loaded();
 }
 
@@ -101,7 +105,7 @@ QString TPrefFrame::AutoLoadCommand() const {
     return command;
 }
 
-void TPrefFrame::Switch() {
+void TPrefFrame::Load() {
     FLoading = true;
     struct TClearLoading {
         bool& flag;
@@ -109,8 +113,8 @@ void TPrefFrame::Switch() {
     } clearLoading{FLoading};
     const QString path = ProgramPath();
     TAutoLoad& autoLoad = AutoLoad();
-    chCheckUpdates->setChecked(IpSettings()->AutoUpdate());
-    chStayRunning->setChecked(IpSettings()->StayRunning());
+    chCheckUpdates->setChecked(FSettings.AutoUpdate());
+    chStayRunning->setChecked(FSettings.StayRunning());
     chAutoLoad->setChecked(autoLoad.IsAutoLoad(path));
     autoLoad.UpdateList();
     chAutoLoad->setChecked(autoLoad.IsAutoLoad(path));
@@ -123,13 +127,13 @@ void TPrefFrame::Switch() {
 
 void TPrefFrame::chAutoLoadClick() {
     chMinimized->setEnabled(chAutoLoad->isChecked());
-    if (FLoading)
-        return;
-    IpSettings()->SetAutoUpdate(chCheckUpdates->isChecked());
-    if (FUpdateChanged)
-        FUpdateChanged(this);
-    IpSettings()->SetStayRunning(chStayRunning->isChecked());
-    WriteSettingsFile();
+    if (!FLoading)
+        Save();
+}
+
+void TPrefFrame::Save() {
+    FSettings.SetAutoUpdate(chCheckUpdates->isChecked());
+    FSettings.SetStayRunning(chStayRunning->isChecked());
     try {
         if (chAutoLoad->isChecked())
             AutoLoad().Add(kAutoLoadName, AutoLoadCommand());

@@ -1,11 +1,13 @@
 #pragma once
 // The Preferences page: start with the system (optionally minimized), stay running in the
 // notification area when the window is closed, and check for updates at start-up. The two
-// settings live in the settings object; autostart lives only in the Run key, which the page
-// reads every time it is shown (Switch) and writes on every change.
+// settings live in the settings object, whose announcements the boxes follow; autostart lives
+// only in the Run key, which the page reads every time it is shown (Load). Every click applies
+// the page (Save); who else uses a setting learns of the change from the settings object.
 #include "uComponentLayer.h"
 
 class TCheckBox;
+class TIpSettings;
 class TLabel;
 class TLocalizerNotifier;
 class TWatermark;
@@ -14,15 +16,14 @@ class TPrefFrame : public TFrame {
     Q_OBJECT
 
 public:
-    explicit TPrefFrame(QWidget* AParent = nullptr,
+    // Shows and changes ASettings, which outlive the page.
+    explicit TPrefFrame(TIpSettings& ASettings, QWidget* AParent = nullptr,
                         const QString& AName = QStringLiteral("PrefFrame"));
 
     // Fills the check boxes from the settings and the Run key; writes nothing.
-    void Switch();
-
-    // Raised after the update setting was applied.
-    TNotifyEvent UpdateChanged() const { return FUpdateChanged; }
-    void SetUpdateChanged(TNotifyEvent AValue) { FUpdateChanged = std::move(AValue); }
+    void Load();
+    // Applies the check boxes: both settings, and the Run entry as "Start ..." says.
+    void Save();
 
     // The program's own file, as the process knows it.
     static QString ProgramPath();
@@ -44,9 +45,9 @@ private:
     TLabel* AddCaption(const QString& AName, const QString& ACaption, int ATop);
     TCheckBox* AddCheckBox(const QString& AName, const QString& ACaption, int ALeft, int ATop);
 
+    TIpSettings& FSettings;
     bool FLoading = false;
     // The autostart boxes as the Run key holds them (last read or written).
     bool FAppliedAutoLoad = false;
     bool FAppliedMinimized = false;
-    TNotifyEvent FUpdateChanged;
 };

@@ -4,7 +4,6 @@
 #include "cIpProfiles.h"
 #include "fIpProfileEditor.h"
 #include "fIpProfilesFrame.h"
-#include "fMain.h"
 #include "iBrenvo.Impl.h"
 #include "uSettings.h"
 
@@ -19,21 +18,17 @@ std::unique_ptr<TIpApp>& Instance() {
 
 } // namespace
 
-TAppImpl::TAppImpl(os::Registry* ARegistry) : TIpAppCommonImpl(ARegistry) {
+TAppImpl::TAppImpl(TAppServices AServices, os::Registry* ARegistry)
+    : TIpAppCommonImpl(ARegistry), FServices(std::move(AServices)) {
     Initialize();
 }
 
-IIpProfilesOwner TAppImpl::RunProfiles() {
-    TMain* main = MainForm();
-    if (!main)
-        throw Exception(QStringLiteral("The main window must exist before the Profiles page "
-                                       "is joined to its controller"));
-    auto controller = std::make_unique<TIpProfilesC>();
-    TIpProfilesFrame* frame = main->IpProfilesFrame();
-    controller->SetViewLink(std::make_shared<TLink<IIpProfilesV, TIpProfilesFrame>>(frame));
-    frame->SetControllerLink(std::make_shared<TLink<IIpProfilesC, TIpProfilesC>>(controller.get()));
+IIpProfilesOwner TAppImpl::RunProfiles(TIpProfilesFrame& APage) {
+    auto controller = std::make_unique<TIpProfilesC>(*this, FServices);
+    controller->SetViewLink(std::make_shared<TLink<IIpProfilesV, TIpProfilesFrame>>(&APage));
+    APage.SetControllerLink(std::make_shared<TLink<IIpProfilesC, TIpProfilesC>>(controller.get()));
     return std::make_shared<TOwner<IIpProfilesV, IIpProfilesC, TIpProfilesFrame, TIpProfilesC>>(
-        frame, controller.release(), false, true);
+        &APage, controller.release(), false, true);
 }
 
 IIpProfileEditorOwner TAppImpl::RunProfileEditor() {
@@ -45,15 +40,15 @@ IIpProfileEditorOwner TAppImpl::RunProfileEditor() {
 }
 
 TBrenvoSettings* TAppImpl::GetSettings() {
-    return IpSettings()->Brenvo();
+    return FServices.Settings->Brenvo();
 }
 
 TIpApp* IpApp() {
     return Instance().get();
 }
 
-void CreateIpApp(os::Registry* ARegistry) {
-    Instance() = std::make_unique<TAppImpl>(ARegistry);
+void CreateIpApp(const TAppServices& AServices, os::Registry* ARegistry) {
+    Instance() = std::make_unique<TAppImpl>(AServices, ARegistry);
 }
 
 void FreeIpApp() {

@@ -2,6 +2,7 @@
 // The application object: the model for the whole run, and the builder of the pages.
 #include "iBrenvo.h"
 
+class TIpProfilesFrame;
 class TIpStore;
 
 class TIpApp {
@@ -11,8 +12,8 @@ public:
     virtual TIpProfiles* Profiles() const = 0;
     virtual TIpAdapters* Adapters() const = 0;
     virtual TIpStore* Store() const = 0;
-    // Joins the main window's Profiles page to a new controller.
-    virtual IIpProfilesOwner RunProfiles() = 0;
+    // Joins APage, the main window's Profiles page, to a new controller.
+    virtual IIpProfilesOwner RunProfiles(TIpProfilesFrame& APage) = 0;
     // A new profile editor with its controller, for one add or edit.
     virtual IIpProfileEditorOwner RunProfileEditor() = 0;
 

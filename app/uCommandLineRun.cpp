@@ -60,7 +60,7 @@ TCommandReply CarryOutHere(const TChannelCommand& ACommand) {
     if (!settings->LoadError().isEmpty())
         return Failure(ecFailed, BrenvoStrings().CliSettingsUnreadable().arg(
                                      settings->FileName(), settings->LoadError()));
-    CreateIpApp();
+    CreateIpApp({settings, {}});
     TCommandReply reply = CarryOut(ACommand);
     FreeIpApp();
     return reply;

@@ -7,7 +7,6 @@
 #include "uModalHook.h"
 #include "uQtTranslation.h"
 #include "uSettings.h"
-#include "uSettingsFile.h"
 #include "uShellOpen.h"
 #include "uVendorSite.h"
 
@@ -60,7 +59,8 @@ QString HomePageUrl() {
     return VendorSite() + QStringLiteral("/");
 }
 
-TMainChrome::TMainChrome(TForm& AForm) : QObject(&AForm), FForm(AForm) {
+TMainChrome::TMainChrome(TForm& AForm, TIpSettings& ASettings)
+    : QObject(&AForm), FForm(AForm), FSettings(ASettings) {
     auto* layout = qobject_cast<QVBoxLayout*>(AForm.layout());
     Q_ASSERT(layout);
 
@@ -102,19 +102,17 @@ TMainChrome::TMainChrome(TForm& AForm) : QObject(&AForm), FForm(AForm) {
     UpdateService->SetFirstCheckDelaySec(10);
     UpdateService->SetDownloadURL(ProductPageUrl());
     UpdateService->SetAppName(QStringLiteral("Ovalith Zentrio"));
+    // The settings hold the choice; the service follows them, and a change the new-version
+    // dialog makes goes to them.
+    UpdateService->SetAutoCheck(FSettings.AutoUpdate());
+    connect(&FSettings, &TIpSettings::AutoUpdateChanged, UpdateService,
+            &TOvUpdateService::SetAutoCheck);
     UpdateService->OnAutoCheckChanged = [this](auto*) {
-        if (IpSettings()->AutoUpdate() == UpdateService->AutoCheck())
-            return; // the settings' own change, passed on by SyncAutoCheck
-        IpSettings()->SetAutoUpdate(UpdateService->AutoCheck());
-        WriteSettingsFile();
+        FSettings.SetAutoUpdate(UpdateService->AutoCheck());
     };
 
     Localizer = new TLocalizerNotifier(&AForm);
     Localizer->OnUpdate = [this](auto*) { LayoutHeader(); };
-}
-
-void TMainChrome::SyncAutoCheck() {
-    UpdateService->SetAutoCheck(IpSettings()->AutoUpdate());
 }
 
 void TMainChrome::FillLanguageMenu() {
@@ -135,8 +133,7 @@ void TMainChrome::LayoutHeader() {
 }
 
 void TMainChrome::SelectLanguage(TLLocaleInfo* ALang) {
-    IpSettings()->SetLang(ALang->Path());
-    WriteSettingsFile();
+    FSettings.SetLang(ALang->Path());
     LocalizerInstance()->LoadLocale(ALang->Path(), true);
     UseQtTranslation(LocalizerInstance()->LocaleShortName());
     LocalizerInstance()->LocalizeStrings(&BrenvoStrings());

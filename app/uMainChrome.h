@@ -1,8 +1,8 @@
 #pragma once
 // The main window's chrome: the header bar with the Help and Language links, the footer bar
 // with the link to the vendor's home page, the Help and language menus, the update service
-// kept in step with the settings, and the window's translation notifier. Every component is
-// created on the window and belongs to it, under the names translation knows.
+// that follows the settings' AutoUpdate, and the window's translation notifier. Every
+// component is created on the window and belongs to it, under the names translation knows.
 #include "FooterBar.h"
 #include "HeaderBar.h"
 #include "HtmlLabel.h"
@@ -12,6 +12,7 @@
 
 #include <QObject>
 
+class TIpSettings;
 class TLLocaleInfo;
 
 class TMainChrome : public QObject {
@@ -19,11 +20,10 @@ class TMainChrome : public QObject {
 
 public:
     // Builds the chrome on AForm, whose layout must be a QVBoxLayout: the header bar above
-    // everything in it, the footer bar below. Call before AForm is loaded.
-    explicit TMainChrome(TForm& AForm);
+    // everything in it, the footer bar below. Call before AForm is loaded. The update check
+    // and the language follow ASettings, which outlive the chrome.
+    TMainChrome(TForm& AForm, TIpSettings& ASettings);
 
-    // The window's auto-check synchronisation: UpdateService.AutoCheck from the settings.
-    void SyncAutoCheck();
     // Fills the language menu and makes this chrome its handler.
     void FillLanguageMenu();
     // Places the Help and Language links at the right end of the header.
@@ -52,6 +52,7 @@ private:
     void miAboutClick();
 
     TForm& FForm;
+    TIpSettings& FSettings;
 };
 
 // The pages of the vendor's site the window opens.

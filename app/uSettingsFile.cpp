@@ -18,15 +18,26 @@ QString DamagedSettingsMessage(const QString& AFileName, const QString& AKeptAs,
         .arg(AFileName, AError, kept);
 }
 
-bool WriteSettingsFile() {
+bool WriteSettingsFile(TIpSettings& ASettings) {
     try {
-        IpSettings()->Save();
+        ASettings.Save();
         return true;
     } catch (const Exception& error) {
         MessageDlg(BrenvoStrings().SettingsNotSaved() + QStringLiteral("\r\n") + error.Message(),
                    TMsgDlgType::Error, QMessageBox::Ok);
         return false;
     }
+}
+
+bool WriteSettingsFile() {
+    return WriteSettingsFile(*IpSettings());
+}
+
+void WriteSettingsFileOnEveryChange(TIpSettings& ASettings) {
+    const auto write = [&ASettings] { WriteSettingsFile(ASettings); };
+    QObject::connect(&ASettings, &TIpSettings::AutoUpdateChanged, &ASettings, write);
+    QObject::connect(&ASettings, &TIpSettings::StayRunningChanged, &ASettings, write);
+    QObject::connect(&ASettings, &TIpSettings::LangChanged, &ASettings, write);
 }
 
 bool OfferSettingsBackup() {

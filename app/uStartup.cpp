@@ -16,13 +16,13 @@
 #include "uSingleInstance.h"
 #include "uTermination.h"
 
+#include "os/Elevation.h"
+
 #include <QTimer>
 #include <cstdio>
 #include <memory>
 
 namespace {
-
-TSingleInstance* gInstance = nullptr;
 
 // Start-up step 7: the saved language; any failure leaves the built-in texts.
 void ApplySavedLanguage() {
@@ -60,11 +60,6 @@ void ReportToConsole(const QString& AText) {
 
 } // namespace
 
-void ReleaseInstanceClaim() {
-    if (gInstance)
-        gInstance->Release();
-}
-
 int RunZentrio(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Zentrio"));
@@ -88,7 +83,6 @@ int RunZentrio(int argc, char** argv) {
     TSingleInstance instance;
     if (!instance.Claim())
         return 0; // the running instance has been asked to come to the front
-    gInstance = &instance;
     TTermination termination(Terminate);
 
     std::unique_ptr<TMain> main;
@@ -103,11 +97,20 @@ int RunZentrio(int argc, char** argv) {
         InitializeIpSettings();
         // A damaged file: the newest good backup is offered before anything reads the settings.
         const bool announced = OfferSettingsBackup();
-        CreateIpApp();
+        TIpSettings& settings = *IpSettings();
+        WriteSettingsFileOnEveryChange(settings);
+        TAppServices services{&settings, {}};
+        if (os::CanRestartElevated())
+            services.RestartElevated = [&instance] {
+                instance.Release(); // the successor must find the claim free
+                os::RestartElevated(QCoreApplication::applicationFilePath().toStdString());
+                Terminate(); // whatever the prompt answers, this instance ends
+            };
+        CreateIpApp(services);
         // 2. The localizer scans the "Lang" folder beside the program.
         CreateLocalizerInstance();
         // 3. and 4. The windows: the main window, the About dialogs, then the image module.
-        main = std::make_unique<TMain>();
+        main = std::make_unique<TMain>(settings);
         application.SetMainForm(main.get());
         aboutForm = std::make_unique<TAboutForm>();
         aboutZentrio = std::make_unique<TAboutZentrio>();
@@ -120,7 +123,7 @@ int RunZentrio(int argc, char** argv) {
             application.SetShowMainForm(false);
         }
         // 6. The Profiles page gets its controller.
-        profilesOwner = IpApp()->RunProfiles();
+        profilesOwner = IpApp()->RunProfiles(*main->IpProfilesFrame());
         // 7. The saved language.
         ApplySavedLanguage();
         if (!announced)
@@ -163,6 +166,5 @@ int RunZentrio(int argc, char** argv) {
     images.reset();
     main.reset();
     instance.Release();
-    gInstance = nullptr;
     return exitCode;
 }

@@ -7,6 +7,3 @@
 
 // Runs the program: start-up, the message loop, shut-down. Returns the exit code.
 int RunZentrio(int argc, char** argv);
-
-// Gives up this instance's claim to be the user's only instance (before an elevated restart).
-void ReleaseInstanceClaim();

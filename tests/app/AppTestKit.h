@@ -19,6 +19,7 @@
 #include "uModalHook.h"
 #include "uModuleManager.h"
 #include "uSettings.h"
+#include "uSettingsFile.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -101,12 +102,14 @@ protected:
             profile->SetAutoIp(row.AutoIp);
             profile->SetAutoDns(true);
         }
-        CreateIpApp(&FLayout.registry);
+        // As start-up does: every change of a preference is written at once.
+        WriteSettingsFileOnEveryChange(*IpSettings());
+        CreateIpApp({IpSettings(), {}}, &FLayout.registry);
         CreateLocalizerInstance();
-        FMain = std::make_unique<TMain>();
+        FMain = std::make_unique<TMain>(*IpSettings());
         TestApp().SetMainForm(FMain.get());
         FImages = std::make_unique<TdmImages>();
-        FOwner = IpApp()->RunProfiles();
+        FOwner = IpApp()->RunProfiles(*FMain->IpProfilesFrame());
         FMain->Loaded(); // OnCreate: the page asks for the rights
     }
 

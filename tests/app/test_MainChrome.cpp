@@ -26,7 +26,7 @@ public:
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
         layout->addWidget(new QWidget(this), 1);
-        Chrome = new TMainChrome(*this);
+        Chrome = new TMainChrome(*this, *IpSettings());
         resize(584, 423);
         Loaded();
     }
@@ -188,8 +188,7 @@ TEST_F(MainChromeTest, AutoCheckFollowsTheSettingsAndTheSettingsFollowAutoCheck)
     EXPECT_EQ(service.FirstCheckDelaySec(), 10);
     EXPECT_EQ(service.AppName(), "Ovalith Zentrio");
 
-    IpSettings()->SetAutoUpdate(false);
-    host.Chrome->SyncAutoCheck();
+    IpSettings()->SetAutoUpdate(false); // as the Preferences page does
     EXPECT_FALSE(service.AutoCheck());
     EXPECT_FALSE(service.Service()->Timer().Enabled());
     service.SetAutoCheck(true); // as the new-version dialog's check box does

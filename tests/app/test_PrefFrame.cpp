@@ -17,6 +17,7 @@
 #include "uParvela.StringUtils.h"
 #include "uParvela.SystemUtils.h"
 #include "uSettings.h"
+#include "uSettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,10 +116,14 @@ protected:
         CreateLocalizerInstance();
         IpSettings()->SetAutoUpdate(true);
         IpSettings()->SetStayRunning(true);
-        FFrame = std::make_unique<TPrefFrame>();
-        FFrame->SetUpdateChanged([this](auto* Sender) {
-            EXPECT_EQ(Sender, FFrame.get());
-            ++FUpdates;
+        WriteSettingsFileOnEveryChange(*IpSettings()); // as start-up does
+        FFrame = std::make_unique<TPrefFrame>(*IpSettings());
+        // What the settings announce to everyone else who uses them.
+        QObject::connect(IpSettings(), &TIpSettings::AutoUpdateChanged, [this](bool AValue) {
+            FAnnounced << QString("AutoUpdate %1").arg(AValue);
+        });
+        QObject::connect(IpSettings(), &TIpSettings::StayRunningChanged, [this](bool AValue) {
+            FAnnounced << QString("StayRunning %1").arg(AValue);
         });
     }
     void TearDown() override {
@@ -152,7 +157,7 @@ protected:
     TPathUtilsImpl FPath{std::make_unique<TStringUtilsImpl>()};
     TFolderUtilsImpl FFolders;
     std::unique_ptr<TPrefFrame> FFrame;
-    int FUpdates = 0;
+    QStringList FAnnounced;
 };
 
 TEST_F(PrefFrameTest, IsBuiltAsDesigned) {
@@ -192,16 +197,16 @@ TEST_F(PrefFrameTest, SwitchShowsTheStateAndWritesNothing) {
     WriteEntry("broken.desktop", "not an entry " + FProgramText);
     IpSettings()->SetAutoUpdate(false);
     const auto before = Entries();
-    FFrame->Switch();
+    FFrame->Load();
     EXPECT_EQ(Boxes(), "--dx-");
     EXPECT_EQ(Entries(), before);
     EXPECT_FALSE(IpSettings()->AutoUpdate());
     EXPECT_TRUE(IpSettings()->StayRunning());
-    EXPECT_EQ(FUpdates, 0);
+    EXPECT_EQ(FAnnounced, QStringList({"AutoUpdate 0"})); // the test's own change only
 }
 
 TEST_F(PrefFrameTest, StartWithWindowsWritesTheBareProgramPathAndMinimizedAddsTheSwitch) {
-    FFrame->Switch();
+    FFrame->Load();
     FFrame->chAutoLoad->click();
     EXPECT_EQ(Boxes(), "x-exx");
     EXPECT_THAT(Entries()[kOwnFile], ::testing::HasSubstr("\nExec=" + FProgramText + "\n"));
@@ -214,17 +219,17 @@ TEST_F(PrefFrameTest, StartWithWindowsWritesTheBareProgramPathAndMinimizedAddsTh
     FFrame->chAutoLoad->click();
     EXPECT_EQ(Boxes(), "-xdxx");
     EXPECT_TRUE(Entries().empty());
-    FFrame->Switch(); // shown again: read back from the folder
+    FFrame->Load(); // shown again: read back from the folder
     EXPECT_EQ(Boxes(), "--dxx");
 }
 
 TEST_F(PrefFrameTest, AnEntryWrittenByHandUnderAnotherNameCounts) {
     WriteEntry("mine.desktop", ExecOf(FProgramText, " /MINIMIZED"));
     WriteEntry("hidden.desktop", ExecOf(FProgramText) + "Hidden=true\n");
-    FFrame->Switch();
+    FFrame->Load();
     EXPECT_EQ(Boxes(), "xxexx");
     WriteEntry("mine.desktop", ExecOf(FProgramText));
-    FFrame->Switch();
+    FFrame->Load();
     EXPECT_EQ(Boxes(), "x-exx");
     FFrame->chAutoLoad->click(); // off: removes the matching entry, leaves the hidden one
     EXPECT_EQ(Entries().count("mine.desktop"), 0u);
@@ -234,23 +239,38 @@ TEST_F(PrefFrameTest, AnEntryWrittenByHandUnderAnotherNameCounts) {
 TEST_F(PrefFrameTest, EveryClickAppliesAllThreeSettings) {
     WriteEntry("mine.desktop", ExecOf(FProgramText));
     WriteEntry("twin.desktop", ExecOf(FProgramText));
-    FFrame->Switch();
+    FFrame->Load();
     FFrame->chAutoLoad->setChecked(false); // set by code: applied at the next click
     FFrame->chCheckUpdates->click();
     EXPECT_FALSE(IpSettings()->AutoUpdate());
-    EXPECT_EQ(FUpdates, 1);
     EXPECT_EQ(Entries().size(), 1u); // one of the two entries went
     FFrame->chStayRunning->click();
     EXPECT_FALSE(IpSettings()->StayRunning());
-    EXPECT_EQ(FUpdates, 2);
     EXPECT_TRUE(Entries().empty());
     FFrame->chCheckUpdates->click();
     EXPECT_TRUE(IpSettings()->AutoUpdate());
+    // Each change announced once, to whoever uses the setting (the update check).
+    EXPECT_EQ(FAnnounced, QStringList({"AutoUpdate 0", "StayRunning 0", "AutoUpdate 1"}));
+}
+
+// The new-version dialog turns the update check off: the page shows it without being shown
+// again, and writes nothing for it.
+TEST_F(PrefFrameTest, ABoxFollowsItsSettingWhenItChangesElsewhere) {
+    WriteEntry("mine.desktop", ExecOf(FProgramText));
+    FFrame->Load();
+    FFrame->chAutoLoad->setChecked(false); // not applied: nothing but a click applies the page
+    const auto before = Entries();
+    IpSettings()->SetAutoUpdate(false);
+    IpSettings()->SetStayRunning(false);
+    EXPECT_EQ(Boxes(), "--e--");
+    EXPECT_EQ(Entries(), before);
+    IpSettings()->SetAutoUpdate(true);
+    EXPECT_EQ(Boxes(), "--e-x");
 }
 
 TEST_F(PrefFrameTest, EveryClickIsInTheSettingsFileAtOnce) {
     TMessageBoxRecorder boxes;
-    FFrame->Switch();
+    FFrame->Load();
     FFrame->chStayRunning->click();
     EXPECT_EQ(FilePreferences(), "-x");
     FFrame->chCheckUpdates->click();
@@ -263,7 +283,7 @@ TEST_F(PrefFrameTest, EveryClickIsInTheSettingsFileAtOnce) {
 // The autostart folder lies below a plain file: no entry can be written.
 TEST_F(PrefFrameTest, AFailingAutostartWriteIsShownAndTheBoxStaysAsItWas) {
     TMessageBoxRecorder boxes;
-    FFrame->Switch();
+    FFrame->Load();
     fs::remove_all(AutostartFolder());
     {
         QFile plain(QString::fromStdString(AutostartFolder().string()));
@@ -281,7 +301,7 @@ TEST_F(PrefFrameTest, AFailingAutostartWriteIsShownAndTheBoxStaysAsItWas) {
 }
 
 TEST_F(PrefFrameTest, TheWatermarkShowsBehindTheCheckBoxes) {
-    FFrame->Switch();
+    FFrame->Load();
     const QImage image = FFrame->grab().toImage();
     const QImage picture(":/OV_PICTURES/WATERMARK");
     const QPoint corner(569, 376);

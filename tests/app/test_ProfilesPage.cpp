@@ -11,6 +11,8 @@
 
 #include "os/Elevation.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSet>
 #include <QTimer>
 
@@ -387,6 +389,29 @@ TEST_F(Page_, ARestartRequestKeepsTheProgramRunningWithItsSettingsUntouched) {
     EXPECT_EQ(IpSettings()->AutoSave(), autoSave);
     EXPECT_FALSE(QFile::exists(IpSettings()->FileName()));
     EXPECT_FALSE(TestApp().Terminated());
+}
+
+// Where the system restarts programs elevated (Windows), start-up hands the controller the way
+// to; the settings are written first, and only a written file hands over.
+TEST_F(Page_, ARestartWritesTheSettingsOnceAndThenHandsOverToTheElevatedSuccessor) {
+    int restarts = 0;
+    bool writtenBefore = false;
+    TIpProfilesC controller(*IpApp(), {IpSettings(), [&] {
+                                           ++restarts;
+                                           writtenBefore =
+                                               QFileInfo(IpSettings()->FileName()).isFile() &&
+                                               !IpSettings()->AutoSave();
+                                       }});
+    const QString file = IpSettings()->FileName();
+    ASSERT_TRUE(QDir().mkpath(file)); // a folder where the file belongs: no file can be written
+    EXPECT_THROW(controller.Restart(), Exception);
+    EXPECT_EQ(restarts, 0);
+    EXPECT_TRUE(IpSettings()->AutoSave()); // the exit still saves
+    ASSERT_TRUE(QDir(file).removeRecursively());
+
+    controller.Restart();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(writtenBefore);
 }
 
 // Nothing typed is lost when the program does not end in order: every change is in the file

@@ -26,7 +26,8 @@ template <typename TWindow> TFormFactory Make() {
 // The program's forms, each built as at start-up. Every form or frame that carries a
 // translation notifier belongs here; the main window brings its pages along.
 QList<TFormFactory> ProgramForms() {
-    return {Make<TMain>(), Make<TIpProfileEditor>(), Make<TProfileExport>(), Make<TAboutForm>(),
+    const TFormFactory main = [] { return std::unique_ptr<QWidget>(new TMain(*IpSettings())); };
+    return {main, Make<TIpProfileEditor>(), Make<TProfileExport>(), Make<TAboutForm>(),
             Make<TAboutZentrio>()};
 }
 
@@ -41,7 +42,7 @@ public:
         InitializeIpSettings();
         IpSettings()->SetAutoSave(false);
         IpSettings()->SetAutoUpdate(false); // the main window never asks the vendor's site
-        CreateIpApp();
+        CreateIpApp({IpSettings(), {}});
         CreateLocalizerInstance();
     }
     ~TToolEnvironment() {
