@@ -36,7 +36,7 @@ TOvUpdateService::TOvUpdateService(QObject* AOwner, const QString& AName,
     setObjectName(AName);
     FUpdater->SetURL(VendorUrl("/files/default-version.xml"));
     FUpdater->SetFirstCheckDelay(60);
-    FUpdater->SetAutoCheck(FAutoCheck);
+    FUpdater->SetAutoCheck(true);
     FUpdater->OnUpdated = [this](QObject*) { ServiceUpdated(); };
     FUpdater->OnUpdateFailed = [this](QObject*) { ServiceFailed(); };
     // Without an owner nobody marks this component loaded.
@@ -47,11 +47,9 @@ TOvUpdateService::TOvUpdateService(QObject* AOwner, const QString& AName,
 TOvUpdateService::~TOvUpdateService() = default;
 
 void TOvUpdateService::SetAutoCheck(bool AValue) {
+    const bool changed = AValue != FUpdater->AutoCheck();
     FUpdater->SetAutoCheck(AValue);
-    if (AValue == FAutoCheck)
-        return;
-    FAutoCheck = AValue;
-    if (!IsLoading() && OnAutoCheckChanged)
+    if (changed && !IsLoading() && OnAutoCheckChanged)
         OnAutoCheckChanged(this);
 }
 
@@ -84,11 +82,11 @@ void TOvUpdateService::ShowForm() {
     auto clearShown = qScopeGuard([this] { FFormShown = false; });
     dialog.SetYourVersion(AppVersionToStr(RunningAppVersion()));
     dialog.SetLatestVersion(AppVersionToStr(FUpdater->ServerVersion()));
-    dialog.SetAutoCheck(FAutoCheck);
+    dialog.SetAutoCheck(AutoCheck());
     dialog.SetAppName(FAppName);
     CentreOverActiveWindow(&dialog);
     if (dialog.ShowModal() == QDialog::Accepted)
         ShellOpen(QUrl(FDownloadUrl));
-    if (dialog.AutoCheck() != FAutoCheck)
+    if (dialog.AutoCheck() != AutoCheck())
         SetAutoCheck(dialog.AutoCheck());
 }

@@ -34,7 +34,8 @@ public:
 
     QString URL() const { return FUpdater->URL(); }
     void SetURL(const QString& AValue) { FUpdater->SetURL(AValue); }
-    bool AutoCheck() const { return FAutoCheck; }
+    // The owned service's: no copy is kept here.
+    bool AutoCheck() const { return FUpdater->AutoCheck(); }
     // Re-arms the schedule; a change calls OnAutoCheckChanged once the owner is loaded.
     void SetAutoCheck(bool AValue);
     int IntervalMin() const { return FUpdater->CheckInterval(); }
@@ -67,7 +68,6 @@ private:
     void ServiceFailed();
     void ShowForm();
 
-    bool FAutoCheck = true;
     bool FDefaultForm = true;
     QString FDownloadUrl;
     QString FAppName;
