@@ -3,18 +3,7 @@
 #include <QLayout>
 #include <QPixmap>
 
-namespace {
-
-TAboutZentrio* gAboutZentrio = nullptr;
-
-} // namespace
-
-TAboutZentrio* AboutZentrio() {
-    return gAboutZentrio;
-}
-
 TAboutZentrio::TAboutZentrio(QWidget* AParent) : TAboutForm(AParent, "AboutZentrio") {
-    gAboutZentrio = this;
     constexpr int Margin = 5;
     lbProductName->SetCaption("Ovalith Zentrio");
     QPalette palette = lbProductName->palette();
@@ -31,9 +20,4 @@ TAboutZentrio::TAboutZentrio(QWidget* AParent) : TAboutForm(AParent, "AboutZentr
                               QSizePolicy::Fixed);
     pnlTop->layout()->setContentsMargins(pnlTop->layout()->contentsMargins() +
                                          QMargins(Margin, Margin, Margin, Margin));
-}
-
-TAboutZentrio::~TAboutZentrio() {
-    if (gAboutZentrio == this)
-        gAboutZentrio = nullptr;
 }

@@ -7,8 +7,4 @@ class TAboutZentrio : public TAboutForm {
 
 public:
     explicit TAboutZentrio(QWidget* AParent = nullptr);
-    ~TAboutZentrio() override;
 };
-
-// The program's About dialog while one exists (the latest created), or none.
-TAboutZentrio* AboutZentrio();

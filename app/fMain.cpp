@@ -1,8 +1,9 @@
 #include "fMain.h"
 
 #include "fIpProfilesFrame.h"
-#include "uMainChrome.h"
 #include "fPref.h"
+#include "uLocalizerNotifier.h"
+#include "uMainChrome.h"
 #include "uBrenvo.Strings.h"
 #include "uIpProfiles.h"
 #include "uModuleManager.h"
@@ -104,8 +105,6 @@ TMain::TMain(TIpSettings& ASettings, QWidget* AParent)
 
     FIpProfilesFrame = new TIpProfilesFrame(this);
     HostPage(FIpProfilesFrame);
-    FPrefFrame = new TPrefFrame(FSettings, this);
-    HostPage(FPrefFrame);
     SetActiveFrame(FIpProfilesFrame);
 
     Chrome = new TMainChrome(*this, FSettings);
@@ -121,6 +120,16 @@ TMain::~TMain() = default;
 void TMain::FormCreate() {
     FIpProfilesFrame->CheckAdmin();
     Chrome->FillLanguageMenu();
+}
+
+TPrefFrame* TMain::PrefFrame() {
+    if (!FPrefFrame) {
+        FPrefFrame = new TPrefFrame(FSettings, this);
+        HostPage(FPrefFrame);
+        // Made after the window was translated: in the current language before it shows.
+        FPrefFrame->Localizer->Localize();
+    }
+    return FPrefFrame;
 }
 
 void TMain::HostPage(TFrame* APage) {
@@ -143,7 +152,7 @@ void TMain::TabControlTabActivate(TOvTab* ATab) {
     if (ATab == tabProfiles)
         SetActiveFrame(FIpProfilesFrame);
     else if (ATab == tabPrefs) {
-        SetActiveFrame(FPrefFrame);
+        SetActiveFrame(PrefFrame());
         FPrefFrame->Load(); // the page shows the Run key and the settings as they are now
     }
 }

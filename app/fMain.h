@@ -19,7 +19,9 @@ public:
     ~TMain() override;
 
     TIpProfilesFrame* IpProfilesFrame() const { return FIpProfilesFrame; }
-    TPrefFrame* PrefFrame() const { return FPrefFrame; }
+    // The Preferences page, built (hosted, hidden) the first time it is asked for: when its tab
+    // is first chosen. The first window does not show it.
+    TPrefFrame* PrefFrame();
     TFrame* ActiveFrame() const { return FActiveFrame; }
     // Hides the page shown until now and shows AValue; the page shown already stays as it is.
     void SetActiveFrame(TFrame* AValue);
@@ -65,8 +67,8 @@ private:
 
     TIpSettings& FSettings;
     TIpProfilesFrame* FIpProfilesFrame;
-    TPrefFrame* FPrefFrame;
-    TFrame* FActiveFrame = nullptr; // one of the hosted pages
+    TPrefFrame* FPrefFrame = nullptr; // none until first asked for
+    TFrame* FActiveFrame = nullptr;   // one of the hosted pages
     bool FTrayReady = false;
     int FTrayAttempts = 0;
 };

@@ -115,6 +115,8 @@ TMainChrome::TMainChrome(TForm& AForm, TIpSettings& ASettings)
     Localizer->OnUpdate = [this](auto*) { LayoutHeader(); };
 }
 
+TMainChrome::~TMainChrome() = default;
+
 void TMainChrome::FillLanguageMenu() {
     LocalsMenu().Fill(pmLang);
     LocalsMenu().OnSelect = [this](TLLocaleInfo* ALang) { SelectLanguage(ALang); };
@@ -147,6 +149,10 @@ bool TMainChrome::eventFilter(QObject* AWatched, QEvent* AEvent) {
 }
 
 void TMainChrome::miAboutClick() {
-    if (TAboutZentrio* about = AboutZentrio())
-        ShowModalForm(*about);
+    if (!FAbout) {
+        FAbout = std::make_unique<TAboutZentrio>();
+        // Made after the language was applied: in the current language before it shows.
+        FAbout->Localizer->Localize();
+    }
+    ShowModalForm(*FAbout);
 }

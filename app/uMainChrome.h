@@ -11,7 +11,9 @@
 #include "uOvUpdateService.h"
 
 #include <QObject>
+#include <memory>
 
+class TAboutZentrio;
 class TIpSettings;
 class TLLocaleInfo;
 
@@ -23,6 +25,7 @@ public:
     // everything in it, the footer bar below. Call before AForm is loaded. The update check
     // and the language follow ASettings, which outlive the chrome.
     TMainChrome(TForm& AForm, TIpSettings& ASettings);
+    ~TMainChrome() override;
 
     // Fills the language menu and makes this chrome its handler.
     void FillLanguageMenu();
@@ -53,6 +56,8 @@ private:
 
     TForm& FForm;
     TIpSettings& FSettings;
+    // Built when "About..." is first chosen.
+    std::unique_ptr<TAboutZentrio> FAbout;
 };
 
 // The pages of the vendor's site the window opens.

@@ -1,7 +1,6 @@
 #include "uStartup.h"
 
 #include "Localizer.Localizer.h"
-#include "fAboutZentrio.h"
 #include "fMain.h"
 #include "iIpApp.Impl.h"
 #include "uAccessibleFactory.h"
@@ -86,8 +85,6 @@ int RunZentrio(int argc, char** argv) {
     TTermination termination(Terminate);
 
     std::unique_ptr<TMain> main;
-    std::unique_ptr<TAboutForm> aboutForm;
-    std::unique_ptr<TAboutZentrio> aboutZentrio;
     std::unique_ptr<TdmImages> images;
     IIpProfilesOwner profilesOwner;
     int exitCode = 0;
@@ -109,18 +106,21 @@ int RunZentrio(int argc, char** argv) {
         CreateIpApp(services);
         // 2. The localizer scans the "Lang" folder beside the program.
         CreateLocalizerInstance();
-        // 3. and 4. The windows: the main window, the About dialogs, then the image module.
+        // 3. and 4. The windows: the main window, then the image module of its rows. What the
+        // first window does not show is built on first use: the Preferences page when its tab
+        // is chosen, the About dialog when it is opened.
         main = std::make_unique<TMain>(settings);
         application.SetMainForm(main.get());
-        aboutForm = std::make_unique<TAboutForm>();
-        aboutZentrio = std::make_unique<TAboutZentrio>();
         images = std::make_unique<TdmImages>();
         // 5. "minimized": only the tray icon, or a minimized window while there is no tray.
-        main->StartTrayRetry();
         if (HasMinimizedSwitch(application.arguments().mid(1))) {
+            main->StartTrayRetry();
             if (!main->HasTray())
                 main->showMinimized();
             application.SetShowMainForm(false);
+        } else {
+            // Asking the desktop for its notification area may take a while: the window first.
+            QTimer::singleShot(0, main.get(), &TMain::StartTrayRetry);
         }
         // 6. The Profiles page gets its controller.
         profilesOwner = IpApp()->RunProfiles(*main->IpProfilesFrame());

@@ -1,6 +1,7 @@
 #include "Localizer.Localizer.h"
 
 #include "Localizer.XMLSerializer.h"
+#include "uComponents.h"
 #include "uLocalGlobals.h"
 
 #include "os/System.h"
@@ -43,9 +44,18 @@ void TLocalizerImpl::LoadLocale(const QString& AFileName, bool ANotify) {
 void TLocalizerImpl::LocalizeForm(QWidget* AForm, const QString& AName) {
     if (!AForm)
         return;
-    const QString name = AName.isEmpty() ? AForm->objectName() : AName;
-    if (TLObject* form = FForms.Find(name))
+    if (TLObject* form = AName.isEmpty() ? EntryOf(*AForm) : FForms.Find(AName))
         FConverter->ObjectToForm(form, AForm);
+}
+
+TLObject* TLocalizerImpl::EntryOf(const QObject& AComponent) {
+    if (TLObject* own = FForms.Find(AComponent.objectName()))
+        return own;
+    // A frame made after the window that owns it (a page built on first use): its texts are
+    // in that window's entry, as they are when the window translates it.
+    const QObject* owner = OwnerOf(&AComponent);
+    TLObject* ownerEntry = owner ? EntryOf(*owner) : nullptr;
+    return ownerEntry ? ownerEntry->FindObject(AComponent.objectName()) : nullptr;
 }
 
 void TLocalizerImpl::LocalizeStrings(QObject* AHolder) {

@@ -37,6 +37,10 @@ public:
     void Notify() override;
 
 private:
+    // The form entry named after AComponent; for a component without one that a form owns,
+    // its part of the owner's entry; none when neither exists.
+    TLObject* EntryOf(const QObject& AComponent);
+
     const TPathUtils& FPathUtils; // not owned
     TLLocaleInfoList FLocals;
     TLObjectListImpl FForms{nullptr};

@@ -103,7 +103,9 @@ public:
     virtual void Unsubscribe(ILSubscriber* ASubscriber) = 0;
     // Loads one language file; raises ESerializer "Unable to load locale" on any failure.
     virtual void LoadLocale(const QString& AFileName, bool ANotify) = 0;
-    // Applies the loaded translation of the form named AName (AForm's own name when empty).
+    // Applies the loaded translation of the form named AName. When AName is empty: the entry
+    // named after AForm, or for a frame without one, its part of the entry of the form that
+    // owns it (a page built after its window).
     virtual void LocalizeForm(QWidget* AForm, const QString& AName) = 0;
     // Applies the loose strings to the published string properties of AHolder.
     virtual void LocalizeStrings(QObject* AHolder) = 0;

@@ -158,17 +158,35 @@ TEST_F(MainChromeTest, HelpMenuOpensTheVendorsPagesAndTheFooterLinkItsHomePage) 
     EXPECT_EQ(host.Chrome->pmHelp->Count(), 5);
 }
 
+// Built when first opened, in the language chosen before; kept for the next time.
 TEST_F(MainChromeTest, AboutShowsTheProgramsAboutDialogModally) {
+    AddLangFile("de.lng", LangXml("Deutsch", "DE",
+                                  "<AboutZentrio><Caption>Info</Caption>"
+                                  "<strVersion>Fassung</strVersion></AboutZentrio>"));
     THost& host = ShowHost();
-    TAboutZentrio about;
+    const auto aboutDialogs = [] {
+        int count = 0;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            count += qobject_cast<TAboutZentrio*>(window) != nullptr;
+        return count;
+    };
+    EXPECT_EQ(aboutDialogs(), 0);
+    host.Chrome->pmLang->Items(0)->trigger();
     QList<TForm*> shown;
+    QStringList captions;
     const TModalHandler previous = SetModalHandler([&](TForm& AForm) {
         shown.append(&AForm);
+        captions << AForm.Caption();
         return int(QDialog::Accepted);
     });
     host.Chrome->miAbout->trigger();
+    host.Chrome->miAbout->trigger();
     SetModalHandler(previous);
-    EXPECT_EQ(shown, QList<TForm*>{&about});
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(qobject_cast<TAboutZentrio*>(shown[0]), nullptr);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(aboutDialogs(), 1);
+    EXPECT_EQ(captions, QStringList({"Info", "Info"}));
 }
 
 TEST_F(MainChromeTest, CheckForUpdatesWithTheSiteUnreachableShowsTheErrorBox) {

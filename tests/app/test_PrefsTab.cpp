@@ -6,6 +6,7 @@
 #include "uStdCtrls.h"
 
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -18,6 +19,34 @@ void WriteAutostartEntry(const QString& AName, const QString& AExec) {
     QFile file(QString::fromStdString((folder / AName.toStdString()).string()));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(("[Desktop Entry]\nType=Application\nExec=" + AExec + "\n").toUtf8());
+}
+
+// The first window does not show the page: it is built when its tab is first chosen, in the
+// language chosen before, as the window's other pages were translated.
+TEST_F(PrefsTab, ThePageIsBuiltWhenItsTabIsFirstChosenInTheCurrentLanguage) {
+    EXPECT_EQ(FMain->findChild<TPrefFrame*>(), nullptr);
+    const TLLocaleInfoList& languages = LocalizerInstance()->Locals();
+    const auto german = std::find_if(languages.cbegin(), languages.cend(),
+                                     [](const auto& ALang) { return ALang->ShortName() == "DE"; });
+    ASSERT_NE(german, languages.cend()) << "the shipped German file beside the program";
+    LocalizerInstance()->LoadLocale((*german)->Path(), true);
+    TLObject* main = LocalizerInstance()->Forms()->Find("Main");
+    TLObject* entry = main ? main->FindObject("PrefFrame") : nullptr;
+    ASSERT_NE(entry, nullptr);
+    TLObject* box = entry->FindObject("chCheckUpdates");
+    ASSERT_NE(box, nullptr);
+    const QString translated = box->Props().value("Caption");
+    ASSERT_NE(translated, "Check for updates at startup");
+
+    FMain->tabPrefs->SetActive(true);
+    TPrefFrame* page = FMain->findChild<TPrefFrame*>();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(FMain->PrefFrame(), page);
+    EXPECT_EQ(FMain->ActiveFrame(), page);
+    EXPECT_EQ(page->chCheckUpdates->text(), translated);
+    FMain->tabProfiles->SetActive(true);
+    FMain->tabPrefs->SetActive(true);
+    EXPECT_EQ(FMain->findChildren<TPrefFrame*>().size(), 1);
 }
 
 TEST_F(PrefsTab, FollowsTheProfilesTabAndHostsThePageHidden) {

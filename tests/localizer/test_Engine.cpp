@@ -106,6 +106,43 @@ TEST_F(EngineTest, FormsAreTranslatedByTheirExactNameFromTheFirstEntry) {
     }
 }
 
+// A page built on first use is translated as the window translated its other pages: from its
+// part of the window's entry, unless it has an entry of its own.
+TEST_F(EngineTest, AFrameWithoutAnEntryOfItsOwnIsTranslatedFromItsPartOfTheOwnersEntry) {
+    TLocalizer& localizer = InstallLocalizer();
+    localizer.LoadLocale(
+        AddLangFile("de.lng", LangXml("Deutsch", "DE",
+                                      "<Main><Caption>Beispiel</Caption>"
+                                      "<Late.chOption.Caption>Spät</Late.chOption.Caption>"
+                                      "<Own.chOption.Caption>Im Fenster</Own.chOption.Caption>"
+                                      "</Main>"
+                                      "<Own><chOption.Caption>Eigene</chOption.Caption></Own>")),
+        false);
+    struct Case {
+        QString FormName;
+        QString FrameName;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"Main", "Late", "Spät"},
+        {"Main", "Own", "Eigene"},             // its own entry comes first
+        {"Main", "Absent", "Load at startup"}, // the window's entry names nothing for it
+        {"Other", "Late", "Load at startup"},  // the window has no entry
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.FormName + "/" + c.FrameName).toStdString());
+        TSampleForm form(c.FormName);
+        auto* page = new TSampleFrame(&form, c.FrameName);
+        localizer.LocalizeForm(page, "");
+        EXPECT_EQ(page->chOption->text(), c.Expected);
+        EXPECT_EQ(form.Caption(), "Sample window") << "the window itself is left alone";
+    }
+    // Without an owner there is nothing to fall back on.
+    TSampleFrame alone(nullptr, "Late");
+    localizer.LocalizeForm(&alone, "");
+    EXPECT_EQ(alone.chOption->text(), "Load at startup");
+}
+
 TEST_F(EngineTest, ANewLanguageAppliesOnlyWhatItNames) {
     TLocalizer& localizer = InstallLocalizer();
     TSampleForm form;

@@ -23,10 +23,15 @@ template <typename TWindow> TFormFactory Make() {
     return [] { return std::unique_ptr<QWidget>(new TWindow()); };
 }
 
-// The program's forms, each built as at start-up. Every form or frame that carries a
-// translation notifier belongs here; the main window brings its pages along.
+// The program's forms, each built as the program builds it. Every form or frame that carries a
+// translation notifier belongs here; the main window brings its pages along, the one built on
+// first use too.
 QList<TFormFactory> ProgramForms() {
-    const TFormFactory main = [] { return std::unique_ptr<QWidget>(new TMain(*IpSettings())); };
+    const TFormFactory main = [] {
+        auto window = std::make_unique<TMain>(*IpSettings());
+        window->PrefFrame();
+        return std::unique_ptr<QWidget>(std::move(window));
+    };
     return {main, Make<TIpProfileEditor>(), Make<TProfileExport>(), Make<TAboutForm>(),
             Make<TAboutZentrio>()};
 }
