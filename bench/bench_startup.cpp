@@ -3,6 +3,7 @@
 // each run uses fresh settings and runtime folders and ends the program with SIGTERM.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -124,20 +125,37 @@ void StartToWindow(benchmark::State& AState, const std::string& AProgram, const 
     std::filesystem::remove_all(home);
 }
 
+// The fastest of the starts measured.
+double Fastest(const std::vector<double>& ATimes) {
+    return *std::min_element(ATimes.begin(), ATimes.end());
+}
+
 } // namespace
 
+// Each start is one repetition, so the report holds the median and the fastest start besides
+// the mean: on a machine that others share, a busy moment moves the mean far more than those.
+// --benchmark_enable_random_interleaving=true alternates the three programs.
 BENCHMARK_CAPTURE(StartToWindow, MinimalQtWidgets, MINIMAL_WINDOW_PATH, "Minimal")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
 // The same with one line of text: the part of Zentrio's start that any window with text pays.
 BENCHMARK_CAPTURE(StartToWindow, MinimalQtWidgetsWithText, MINIMAL_WINDOW_PATH, "Minimal", "text")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(StartToWindow, Zentrio, ZENTRIO_PATH, "Ovalith Zentrio")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->ComputeStatistics("min", Fastest)
+    ->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();
