@@ -19,6 +19,8 @@ packages=(
   pkexec polkitd dpkg-dev lintian
   # The accessibility test: the program's tree read through the accessibility bus.
   python3-pyatspi at-spi2-core dbus
+  # The architecture page's check reads it with Python.
+  python3
   openssl
   locales
   # Qt's own texts (dialog buttons) in the languages the program offers.
