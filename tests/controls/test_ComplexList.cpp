@@ -334,8 +334,9 @@ TEST_F(ComplexListTest, RemovingMovingOrClearingUnderASelectionLeavesNoStaleEdit
             return Editors[AState];
         };
         Shot();
-        if (c.StillSelected)
+        if (c.StillSelected) {
             EXPECT_EQ(Editors[isSelected]->geometry(), List.ItemRect(List.Selected()));
+        }
     }
 }
 

@@ -208,8 +208,9 @@ TEST_F(HtmlLabelTest, AnAmpersandMarkingALetterTakesNoRoom) {
     const QFontMetrics metrics(label_->font());
     QString shown;
     for (const auto& chunk : Chunks()) {
-        if (chunk.FText == "Help")
+        if (chunk.FText == "Help") {
             EXPECT_EQ(chunk.FPosX, 0) << "a gap where the ampersand is not drawn";
+        }
         shown += StripMnemonic(chunk.FText);
     }
     EXPECT_EQ(shown, "Help me");

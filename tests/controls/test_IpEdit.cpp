@@ -278,8 +278,9 @@ TEST_F(IpEditTest, NoKeySequenceLeavesAFieldOutOfItsRange) {
                 continue;
             const int value = text.toInt();
             ASSERT_LE(value, high[i]) << "step " << step << " field " << i;
-            if (i != edit.CurrentField())
+            if (i != edit.CurrentField()) {
                 ASSERT_GE(value, low[i]) << "step " << step << " field " << i;
+            }
         }
     }
 }

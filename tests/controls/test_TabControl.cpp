@@ -107,10 +107,11 @@ TEST_F(TabControlTest, SeparatorsOnlyBetweenTwoInactiveTabs) {
         const QImage image = Shot();
         for (int x : {l1, l2}) {
             const QColor pixel = image.pixelColor(x, 10);
-            if (c.Separators.contains(x))
+            if (c.Separators.contains(x)) {
                 EXPECT_LT(pixel.red(), 215) << x;
-            else if (c.Active < 0 || Tab[c.Active]->x() != x)
+            } else if (c.Active < 0 || Tab[c.Active]->x() != x) {
                 EXPECT_GT(pixel.red(), 225) << x;
+            }
         }
     }
 }

@@ -92,8 +92,9 @@ TEST_F(FormsTest, TheCloseActionDecidesWhatClosingDoes) {
             };
         form->show();
         EXPECT_EQ(form->close(), c.Closed);
-        if (c.SetsAction)
+        if (c.SetsAction) {
             EXPECT_EQ(offered, TCloseAction::caHide) << "the action a handler starts from";
+        }
         EXPECT_EQ(form->isVisible(), c.Visible);
         EXPECT_EQ(form->isMinimized(), c.Minimized);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
