@@ -33,6 +33,10 @@ struct VersionCase {
     const char* Line;
 };
 
+void PrintTo(const VersionCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Line;
+}
+
 class AboutVersionLine : public AboutTest, public ::testing::WithParamInterface<VersionCase> {};
 
 TEST_P(AboutVersionLine, UsesTheWordOfTheLoadedLanguage) {

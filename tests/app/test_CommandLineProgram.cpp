@@ -1,6 +1,8 @@
 // The built program run from the command line, as a script would run it: on folders of the
 // test's own, with no display, alone and beside a running window. No profile here is bound to
 // an adapter of this machine, so nothing is ever switched.
+#include "CaseNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -94,6 +96,10 @@ struct UsageCase {
     QStringList args;
     const char* message;
 };
+
+void PrintTo(const UsageCase& ACase, std::ostream* AOut) {
+    *AOut << CaseList(ACase.args);
+}
 
 class CommandLineUsage : public CommandLineProgram,
                          public ::testing::WithParamInterface<UsageCase> {};

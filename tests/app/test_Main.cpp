@@ -1,5 +1,6 @@
 // The main window: the tray menu and its "Switch" submenu, the Show/Hide caption, closing with
 // and without StayRunning, the "minimized" switch, and the pages.
+#include "CaseNames.h"
 #include "AppTestKit.h"
 #include "QtPrinters.h"
 #include "fAboutZentrio.h"
@@ -131,6 +132,10 @@ struct SwitchCase {
     QStringList Arguments;
     bool Minimized;
 };
+
+void PrintTo(const SwitchCase& ACase, std::ostream* AOut) {
+    *AOut << CaseList(ACase.Arguments);
+}
 
 class MinimizedSwitch : public ::testing::TestWithParam<SwitchCase> {};
 

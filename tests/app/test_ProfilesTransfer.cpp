@@ -100,6 +100,10 @@ struct ReplaceCase {
     QString officeAddress; // of the first profile afterwards
 };
 
+void PrintTo(const ReplaceCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.label;
+}
+
 class TransferReplace : public Transfer, public ::testing::WithParamInterface<ReplaceCase> {};
 
 // The file holds Office, changed, and a new profile: the question decides about Office.

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "AddressCases.h"
 #include "EngineTestSupport.h"
 #include "uIpAddress.h"
@@ -44,6 +45,10 @@ struct ValidCase {
     bool valid;
 };
 
+void PrintTo(const ValidCase& c, std::ostream* out) {
+    *out << CaseText(c.text);
+}
+
 class IsValidIpTest : public testing::TestWithParam<ValidCase> {};
 
 TEST_P(IsValidIpTest, AcceptsAnAddressOtherThanNoneAndAllOnes) {
@@ -82,6 +87,10 @@ struct OrderCase {
     int order; // -1 less, 0 equal, 1 greater
 };
 
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.left << " against " << c.right;
+}
+
 class OrderingTest : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(OrderingTest, AllComparisonsAgreeWithTheNumericOrder) {
@@ -109,6 +118,10 @@ struct ClassCase {
     TIpClass ipClass;
     const char* mask;
 };
+
+void PrintTo(const ClassCase& c, std::ostream* out) {
+    *out << c.address;
+}
 
 class IpClassTest : public testing::TestWithParam<ClassCase> {};
 

@@ -114,6 +114,10 @@ struct SwitchCase {
     const char* alternate = "0.0.0.0"; // the profile's second DNS server
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class SwitchCommandsTest : public ProfilesImplTest,
                            public testing::WithParamInterface<SwitchCase> {};
 
@@ -245,6 +249,10 @@ struct AlternateFailureCase {
     QStringList expectedRuns;   // after the two runs of the switch
     const char* expectedMessage;
 };
+
+void PrintTo(const AlternateFailureCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class AlternateFailureTest : public ProfilesImplTest,
                              public testing::WithParamInterface<AlternateFailureCase> {};

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "FakeNetsh.h"
 #include "uTCPIP.h"
 
@@ -15,6 +16,10 @@ struct ArgumentsCase {
     const char* gateway;
     const char* expected; // the arguments after the name, separated by blanks
 };
+
+void PrintTo(const ArgumentsCase& c, std::ostream* out) {
+    *out << c.address << " gateway " << CaseText(c.gateway);
+}
 
 class IpAddressArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
 
@@ -130,6 +135,10 @@ struct FailureCase {
     const char* message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << "exit " << c.exitCode << ": " << CaseText(c.message);
+}
+
 class NetshFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(NetshFailureTest, NonZeroExitRaisesENetshWithTheTrimmedOutput) {
@@ -215,6 +224,12 @@ struct LauncherCase {
     const char* err;
     const char* message;
 };
+
+// The exit code and the first line the launcher printed.
+void PrintTo(const LauncherCase& c, std::ostream* out) {
+    const std::string_view err(c.err);
+    *out << "exit " << c.exitCode << ": " << CaseText(err.substr(0, err.find('\n')));
+}
 
 class LauncherFailureTest : public LauncherTest,
                             public testing::WithParamInterface<LauncherCase> {};

@@ -78,6 +78,10 @@ struct DifferenceCase {
     const char* message;
 };
 
+void PrintTo(const DifferenceCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class DifferencesTest : public SwitchCheckTest,
                         public testing::WithParamInterface<DifferenceCase> {};
 

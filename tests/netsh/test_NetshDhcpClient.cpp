@@ -25,6 +25,10 @@ struct OwnerCase {
     bool owns;
 };
 
+void PrintTo(const OwnerCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class NetshOwnerTest : public testing::TestWithParam<OwnerCase> {};
 
 TEST_P(NetshOwnerTest, OnlyTheClientThatOwnsTheInterfaceMayApplyItsLease) {

@@ -1,3 +1,4 @@
+#include "CaseNames.h"
 #include "AddressCases.h"
 #include "NetshCommand.h"
 #include "ResolvConf.h"
@@ -61,6 +62,10 @@ struct RefusedCase {
     std::vector<std::string> args;
     const char* reason; // a part of the message
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    *out << CaseList(c.args);
+}
 
 class NetshRefuseTest : public testing::TestWithParam<RefusedCase> {};
 
@@ -173,6 +178,14 @@ struct LeaseCase {
     std::vector<const char*> servers;
     const char* problem; // a part of the reason, or nullptr for a usable lease
 };
+
+void PrintTo(const LeaseCase& c, std::ostream* out) {
+    *out << c.address << " mask " << c.mask;
+    for (const char* router : c.routers)
+        *out << " router " << router;
+    for (const char* server : c.servers)
+        *out << " dns " << server;
+}
 
 class NetshLeaseTest : public testing::TestWithParam<LeaseCase> {};
 

@@ -68,6 +68,10 @@ struct FolderCase {
     bool isPrivate;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class PrivateFolder : public testing::TestWithParam<FolderCase> {};
 
 TEST_P(PrivateFolder, OnlyTheUsersOwnFolderThatNobodyElseCanWriteTo) {

@@ -198,6 +198,10 @@ struct HostileCase {
     const char* reason; // a part of the message
 };
 
+void PrintTo(const HostileCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 QByteArray Item(const QByteArray& AInside) {
     return "<Root><Brenvo><Profiles>" + AInside + "</Profiles></Brenvo></Root>";
 }

@@ -1,5 +1,6 @@
 // The object serializer: which properties take part, their text, objects, collections, string
 // lists, hooks, the document and its errors.
+#include "CaseNames.h"
 #include "SerializerTestClasses.h"
 #include "uDXMLSerializer.h"
 
@@ -52,6 +53,10 @@ struct TWriteCase {
     QVariant Value;
     QString Text;
 };
+
+void PrintTo(const TWriteCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Property << " as " << CaseQuoted(ACase.Text);
+}
 
 class SerializerWrites : public ::testing::TestWithParam<TWriteCase> {};
 
@@ -243,6 +248,10 @@ struct TReadCase {
     QVariant Expected;
 };
 
+void PrintTo(const TReadCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Property << " from " << CaseQuoted(ACase.Text);
+}
+
 class SerializerReads : public ::testing::TestWithParam<TReadCase> {};
 
 TEST_P(SerializerReads, TextIntoValue) {
@@ -361,6 +370,10 @@ struct TBadCase {
     const char* Property;
     const char* Text;
 };
+
+void PrintTo(const TBadCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Property << " from " << CaseQuoted(ACase.Text);
+}
 
 class SerializerRejects : public ::testing::TestWithParam<TBadCase> {};
 

@@ -1,4 +1,5 @@
 // Text forms of comma lists, floats and date-times.
+#include "CaseNames.h"
 #include "uDXMLSerializer.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@ struct TCommaCase {
     QStringList List;
     QString Text;
 };
+
+void PrintTo(const TCommaCase& ACase, std::ostream* AOut) {
+    *AOut << CaseList(ACase.List) << " as " << CaseQuoted(ACase.Text);
+}
 
 class CommaTextWrite : public ::testing::TestWithParam<TCommaCase> {};
 
@@ -68,6 +73,10 @@ struct TSafeCase {
     QString Expected;
 };
 
+void PrintTo(const TSafeCase& ACase, std::ostream* AOut) {
+    *AOut << CaseQuoted(ACase.Text);
+}
+
 class XmlSafe : public ::testing::TestWithParam<TSafeCase> {};
 
 TEST_P(XmlSafe, DropsWhatXmlCannotCarry) {
@@ -90,6 +99,10 @@ struct TFloatCase {
     double Value;
     const char* Text;
 };
+
+void PrintTo(const TFloatCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Text;
+}
 
 class FloatText : public ::testing::TestWithParam<TFloatCase> {};
 

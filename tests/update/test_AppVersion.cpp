@@ -11,6 +11,11 @@ struct CompareCase {
     int Expected;
 };
 
+void PrintTo(const CompareCase& ACase, std::ostream* AOut) {
+    *AOut << AppVersionToStr(ACase.A).toStdString() << " against "
+          << AppVersionToStr(ACase.B).toStdString();
+}
+
 class AppVersionCompare : public ::testing::TestWithParam<CompareCase> {};
 
 TEST_P(AppVersionCompare, ComparesByWeightAndIgnoresTheBuild) {

@@ -58,6 +58,10 @@ struct ButtonCase {
     int Result;
 };
 
+void PrintTo(const ButtonCase& ACase, std::ostream* AOut) {
+    *AOut << ACase.Button;
+}
+
 class NewVersionButtons : public UpdateFixture, public ::testing::WithParamInterface<ButtonCase> {};
 
 TEST_P(NewVersionButtons, EndTheModalRunWithTheirResult) {
