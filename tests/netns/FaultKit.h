@@ -49,6 +49,7 @@ public:
             env.insert(QStringLiteral("ZENTRIO_NETSH_STOP_AT"), stopAt);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::MergedChannels);
+        StartsInItsOwnSession(process_);
         process_.start(ip,
                        QStringList{"netns", "exec", ns, tool, "interface", "ip", "set"} + command);
         process_.waitForStarted(10000);
@@ -127,8 +128,13 @@ public:
     Frozen(const Frozen&) = delete;
     Frozen& operator=(const Frozen&) = delete;
     void Thaw() {
-        if (pid_ > 0)
+        if (pid_ > 0) {
+            const char state = ProcessState(pid_);
+            EXPECT_TRUE(state == 'T' || state == 'Z' || state == ' ')
+                << "process " << pid_ << " ran again before the test thawed it (state " << state
+                << ")";
             ::kill(pid_t(pid_), SIGCONT);
+        }
         pid_ = 0;
     }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <csignal>
+#include <unistd.h>
 
 struct CommandResult {
     int exitCode = -1;
@@ -34,6 +35,15 @@ inline CommandResult RunCommand(const QString& program, const QStringList& args,
     result.output = QString::fromUtf8(process.readAllStandardOutput()) +
                     QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+// A process the test stops (SIGSTOP) starts in a session of its own, so that only the test
+// continues it: in the test's own process group, the kernel continues every stopped member
+// (SIGHUP, then SIGCONT) once the group is orphaned, as when the shell job that started the
+// tests ends while they run on. NetworkManager survives that SIGHUP (it rereads its
+// configuration) and would answer while the test holds it frozen.
+inline void StartsInItsOwnSession(QProcess& process) {
+    process.setChildProcessModifier([] { ::setsid(); });
 }
 
 // Removes a network namespace the test made: every process still inside it first, then the

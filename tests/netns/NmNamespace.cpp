@@ -117,6 +117,7 @@ QString NmNamespace::Start() {
     // DHCP only, no ping check (it would hold every new lease back for three seconds).
     dnsmasq_ = std::make_unique<QProcess>();
     dnsmasq_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    StartsInItsOwnSession(*dnsmasq_);
     dnsmasq_->start(ip, QStringList{"netns", "exec", server, Which("dnsmasq")} +
                             DhcpServerArgs(serverLink, work_.path()));
     if (!dnsmasq_->waitForStarted(10000))
@@ -187,6 +188,7 @@ QString NmNamespace::StartNetworkManager() {
                        "--pid-file=%1/run/pid")
             .arg(t, client);
     networkManager_ = std::make_unique<QProcess>();
+    StartsInItsOwnSession(*networkManager_);
     networkManager_->setStandardOutputFile(work_.filePath("nm.log"), QIODevice::Append);
     networkManager_->setStandardErrorFile(work_.filePath("nm.log"), QIODevice::Append);
     networkManager_->start(ip, {"netns", "exec", client, Which("unshare"), "-m", "-u",

@@ -85,6 +85,7 @@ protected:
             GTEST_SKIP() << "network namespaces are not available here: " << failed.toStdString();
         ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
         ASSERT_EQ(Ip({"link", "set", link, "up"}).exitCode, 0);
+        StartsInItsOwnSession(dnsmasq);
         dnsmasq.start(ip, QStringList{"netns", "exec", server, Which("dnsmasq")} +
                               DhcpServerArgs(serverLink, work.path()));
         ASSERT_TRUE(dnsmasq.waitForStarted(10000));
