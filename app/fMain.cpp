@@ -34,10 +34,16 @@ bool HasMinimizedSwitch(const QStringList& AArguments) {
     return false;
 }
 
+QIcon ZentrioIcon() {
+    // Made from the picture: an icon made from a file name without a suffix looks the file's
+    // type up in the MIME database, a millisecond of every start.
+    return QIcon(QPixmap(QStringLiteral(":/OV_PICTURES/zentrio-32")));
+}
+
 TMain::TMain(TIpSettings& ASettings, QWidget* AParent)
     : TForm(AParent, QStringLiteral("Main")), FSettings(ASettings) {
     SetCaption(QStringLiteral("Ovalith Zentrio"));
-    setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
+    setWindowIcon(ZentrioIcon());
     resize(584, 423);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

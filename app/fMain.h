@@ -5,6 +5,8 @@
 
 #include "OvTabControl.h"
 
+#include <QIcon>
+
 class TIpProfilesFrame;
 class TIpSettings;
 class TMainChrome;
@@ -76,3 +78,6 @@ private:
 // Whether the command line holds the switch "minimized", introduced by "/" or "-", in any
 // letter case. AArguments excludes the program's own name.
 bool HasMinimizedSwitch(const QStringList& AArguments);
+
+// The program's icon, for its windows and the notification area.
+QIcon ZentrioIcon();

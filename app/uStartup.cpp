@@ -62,7 +62,7 @@ void ReportToConsole(const QString& AText) {
 int RunZentrio(int argc, char** argv) {
     TApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Zentrio"));
-    application.setWindowIcon(QIcon(QStringLiteral(":/OV_PICTURES/zentrio-32")));
+    application.setWindowIcon(ZentrioIcon());
     InstallAccessibleFactory();
 
     SetMessageBoxTitles([](TMsgDlgType AType) {
