@@ -77,18 +77,25 @@ void StartToWindow(benchmark::State& AState, const std::string& AProgram, const 
         return;
     }
     xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("zentrio-bench-" + std::to_string(getpid()));
+    const std::string name = "zentrio-bench-" + std::to_string(getpid());
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / name;
+    // A desktop session's runtime folder is a tmpfs (/run/user/UID), where the flush of the
+    // program's instance lock costs nothing; /dev/shm stands in for it where there is one, so
+    // the start is not measured with a disk flush that a session does not pay.
+    const std::filesystem::path runtime = std::filesystem::is_directory("/dev/shm")
+                                              ? std::filesystem::path("/dev/shm") / (name + "-run")
+                                              : home / "run";
     ScopedEnvironment environment;
     for (auto _ : AState) {
         std::filesystem::remove_all(home);
-        std::filesystem::create_directories(home / "run");
-        std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(runtime);
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
         environment.Set("HOME", home.c_str());
         environment.Set("XDG_CONFIG_HOME", (home / "config").c_str());
         environment.Set("XDG_DATA_HOME", (home / "data").c_str());
         environment.Set("XDG_CACHE_HOME", (home / "cache").c_str());
-        environment.Set("XDG_RUNTIME_DIR", (home / "run").c_str());
+        environment.Set("XDG_RUNTIME_DIR", runtime.c_str());
         // No update check, and none could leave this machine.
         environment.Set("ZENTRIO_VENDOR_SITE", "https://127.0.0.1:9");
         std::filesystem::create_directories(home / "data" / "Ovalith Brenvo");
@@ -123,6 +130,7 @@ void StartToWindow(benchmark::State& AState, const std::string& AProgram, const 
         AState.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     std::filesystem::remove_all(home);
+    std::filesystem::remove_all(runtime);
 }
 
 // The fastest of the starts measured.
