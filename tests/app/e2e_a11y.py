@@ -216,8 +216,15 @@ def main(program, settings, log, shot):
     try:
         run(app, settings)
     except Exception:  # a failed check, or an object gone under the reader
-        print("--- the tree")
-        dump(app)
+        # A program that ended has no tree: how it ended says more.
+        if zentrio.poll() is not None:
+            print("--- the program ended with status %d" % zentrio.returncode)
+        else:
+            print("--- the tree")
+            try:
+                dump(app)
+            except Exception as gone:
+                print("the tree cannot be read: %s" % gone)
         subprocess.run(["import", "-window", "root", shot])
         print("screenshot: %s" % shot)
         raise
