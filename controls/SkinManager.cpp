@@ -1,6 +1,10 @@
 #include "SkinManager.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImageReader>
+#include <QtEndian>
+#include <zlib.h>
 
 // The picture resources are compiled into this library; a static library's resources
 // register only when asked to (from the global namespace).
@@ -33,6 +37,32 @@ constexpr TSuffix kFrameParts[] = {
     {"CENTER", seBackground},
 };
 
+// Whether AData is a PNG file from its signature to its last chunk with every chunk's checksum
+// right: what a truncated or corrupted copy fails, without decoding the picture.
+bool IsWholePng(const QByteArray& AData) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (!AData.startsWith(QByteArray::fromRawData(kSignature, 8)))
+        return false;
+    const auto* bytes = reinterpret_cast<const uchar*>(AData.constData());
+    qsizetype at = 8;
+    for (bool first = true;; first = false) {
+        if (AData.size() - at < 12) // length, type and checksum
+            return false;
+        const quint32 length = qFromBigEndian<quint32>(bytes + at);
+        if (length > quint32(AData.size() - at - 12))
+            return false;
+        const QByteArray type = AData.mid(at + 4, 4);
+        if (first && type != "IHDR")
+            return false;
+        if (crc32(0, bytes + at + 4, 4 + length) !=
+            qFromBigEndian<quint32>(bytes + at + 8 + length))
+            return false;
+        at += 12 + length;
+        if (type == "IEND")
+            return true;
+    }
+}
+
 struct TNamedPicture {
     const char* name;
     TSkinElementType element;
@@ -40,11 +70,30 @@ struct TNamedPicture {
 
 } // namespace
 
-const QPixmap* TSkinSection::GetGraphic(TSkinElementType AElement) const {
-    return FGraphicDict.value(AElement, nullptr);
+TSkinPicture::TSkinPicture(const QString& AName, QByteArray AData)
+    : FName(AName), FData(std::move(AData)) {
+    QBuffer buffer(&FData);
+    QImageReader header(&buffer, "PNG");
+    if (!IsWholePng(FData) || !header.size().isValid())
+        throw ESkinResourceError(
+            QStringLiteral("Resource %1 is not a picture in PNG format").arg(AName));
 }
 
-void TSkinSection::SetGraphic(TSkinElementType AElement, const QPixmap* AGraphic) {
+const QPixmap* TSkinPicture::Pixmap() const {
+    if (!FPixmap) {
+        FPixmap.emplace();
+        if (!FPixmap->loadFromData(FData, "PNG"))
+            qWarning("Resource %s does not decode as a picture", qPrintable(FName));
+    }
+    return FPixmap->isNull() ? nullptr : &*FPixmap;
+}
+
+const QPixmap* TSkinSection::GetGraphic(TSkinElementType AElement) const {
+    const TSkinPicture* picture = FGraphicDict.value(AElement, nullptr);
+    return picture ? picture->Pixmap() : nullptr;
+}
+
+void TSkinSection::SetGraphic(TSkinElementType AElement, const TSkinPicture* AGraphic) {
     FGraphicDict.insert(AElement, AGraphic);
 }
 
@@ -74,15 +123,11 @@ TSkinSection* TSkinManager::AddSection(TSkinSectionType AType) {
     return FSections->back().get();
 }
 
-const QPixmap* TSkinManager::LoadPicture(const QString& AName) {
+const TSkinPicture* TSkinManager::LoadPicture(const QString& AName) {
     QFile file(PictureRoot() + AName);
     if (!file.open(QIODevice::ReadOnly))
         throw ESkinResourceError(QStringLiteral("Resource %1 not found").arg(AName));
-    auto picture = std::make_unique<QPixmap>();
-    if (!picture->loadFromData(file.readAll(), "PNG"))
-        throw ESkinResourceError(
-            QStringLiteral("Resource %1 is not a picture in PNG format").arg(AName));
-    FGraphics->push_back(std::move(picture));
+    FGraphics->push_back(std::make_unique<TSkinPicture>(AName, file.readAll()));
     return FGraphics->back().get();
 }
 
@@ -90,7 +135,7 @@ void TSkinManager::InitInstance() {
     RegisterSkinResources();
     FDict = std::make_unique<QHash<TSkinSectionType, TSkinSection*>>();
     FSections = std::make_unique<std::vector<std::unique_ptr<TSkinSection>>>();
-    FGraphics = std::make_unique<std::vector<std::unique_ptr<QPixmap>>>();
+    FGraphics = std::make_unique<std::vector<std::unique_ptr<TSkinPicture>>>();
     try {
         const auto frame = [this](TSkinSectionType AType, const QString& APrefix, int AParts) {
             TSkinSection* section = AddSection(AType);

@@ -1,8 +1,8 @@
 #pragma once
 // The window chrome's pictures: loaded once per process from the resources under
 // /OV_PICTURES/, sorted into sections by purpose and, within a section, by the part of the
-// picture they form. Panels share the one manager through the singleton pool; it goes with
-// the last of them.
+// picture they form. Each is checked whole when loaded and decoded when first drawn. Panels share
+// the one manager through the singleton pool; it goes with the last of them.
 #include "uExceptions.h"
 #include "uSingleton.h"
 
@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QPixmap>
 #include <QString>
+#include <QByteArray>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum TSkinSectionType {
@@ -42,22 +44,38 @@ enum TSkinElementType {
     sePadding
 };
 
-// A picture resource that is missing, or that does not decode as PNG.
+// A picture resource that is missing, or that is not a whole PNG picture.
 class ESkinResourceError : public Exception {
     using Exception::Exception;
+};
+
+// One picture: its file is checked whole (every PNG chunk and its checksum, and a header Qt
+// reads) when the skin loads, so a damaged installation fails at start naming the picture;
+// it is decoded when first drawn, since the first window draws three of the pictures.
+class TSkinPicture {
+public:
+    // Raises ESkinResourceError naming AName when AData is not a whole PNG picture.
+    TSkinPicture(const QString& AName, QByteArray AData);
+    // The decoded picture; none only when data that passed the check does not decode.
+    const QPixmap* Pixmap() const;
+
+private:
+    QString FName;
+    QByteArray FData;
+    mutable std::optional<QPixmap> FPixmap;
 };
 
 class TSkinSection {
 public:
     // The picture of AElement, or none. Pictures belong to the manager.
     const QPixmap* GetGraphic(TSkinElementType AElement) const;
-    void SetGraphic(TSkinElementType AElement, const QPixmap* AGraphic);
+    void SetGraphic(TSkinElementType AElement, const TSkinPicture* AGraphic);
     void SetColor(TSkinElementType AElement, const QColor& AColor);
     // The colour of AElement, or an invalid colour.
     QColor GetColor(TSkinElementType AElement) const { return FColorDict.value(AElement); }
 
 private:
-    QHash<TSkinElementType, const QPixmap*> FGraphicDict; // not owned
+    QHash<TSkinElementType, const TSkinPicture*> FGraphicDict; // not owned
     QHash<TSkinElementType, QColor> FColorDict;
 };
 
@@ -80,16 +98,16 @@ public:
     static QString PictureRoot();
 
 protected:
-    // Loads every picture; a missing or undecodable one raises ESkinResourceError.
+    // Loads and checks every picture; a missing or damaged one raises ESkinResourceError.
     void InitInstance() override;
     void DoneInstance() override;
 
 private:
     TSkinSection* AddSection(TSkinSectionType AType);
-    const QPixmap* LoadPicture(const QString& AName);
+    const TSkinPicture* LoadPicture(const QString& AName);
 
     std::unique_ptr<QHash<TSkinSectionType, TSkinSection*>> FDict;
-    std::unique_ptr<std::vector<std::unique_ptr<QPixmap>>> FGraphics;
+    std::unique_ptr<std::vector<std::unique_ptr<TSkinPicture>>> FGraphics;
     std::unique_ptr<std::vector<std::unique_ptr<TSkinSection>>> FSections;
 };
 

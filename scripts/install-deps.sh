@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcap-dev ccache clang clang-format libclang-rt-14-dev
   libnl-3-dev libnl-route-3-dev
+  # zlib: the checksums of the skin pictures' chunks.
+  zlib1g-dev
   iproute2 dnsmasq-base udhcpc
   # The NetworkManager path: GIO's D-Bus client; NetworkManager itself only for the tests,
   # which start it confined to namespaces of their own.

@@ -5,7 +5,9 @@
 #include "Watermark.h"
 #include "uStdCtrls.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -231,17 +233,43 @@ TEST(SkinManager, PanelsShareOneSkinThatGoesWithTheLastOfThem) {
     EXPECT_NE(again.SkinManager()->GetSection(ssWatermark), nullptr);
 }
 
+// How a copied picture is damaged: gone, replaced, or damaged past a header that reads fine.
+enum class Damage { Missing, NotPng, CutShort, PixelsChanged };
+
 struct BrokenCase {
     const char* name;
-    bool missing; // else its content is no PNG
+    Damage damage;
 };
 
-TEST(SkinManager, AMissingOrUndecodablePictureFailsTheFirstPanelNamingIt) {
+// The picture's bytes damaged as AValue says; Missing gives none.
+QByteArray Damaged(const QByteArray& APicture, Damage AValue) {
+    QByteArray bytes = APicture;
+    const qsizetype pixels = bytes.indexOf("IDAT") + 4; // the first byte of the compressed pixels
+    switch (AValue) {
+    case Damage::Missing:
+        return {};
+    case Damage::NotPng:
+        return "\x89PNG\r\n\x1a\n truncated";
+    case Damage::CutShort:
+        return bytes.left(pixels + 16);
+    case Damage::PixelsChanged:
+        bytes[pixels + 8] = char(bytes[pixels + 8] ^ 0x55);
+        return bytes;
+    }
+    return bytes;
+}
+
+TEST(SkinManager, AMissingOrDamagedPictureFailsTheFirstPanelNamingIt) {
     ControlsApp();
-    const BrokenCase cases[] = {{"PNLBRDLWR_TOPLEFT", true},
-                                {"FOOTERBAR_BACKGROUND", true},
-                                {"WATERMARK", false},
-                                {"DRVITEM_HOVER_CENTER", false}};
+    // Pictures the first panel does not draw are checked as well; a header that reads fine is
+    // not enough.
+    const BrokenCase cases[] = {{"PNLBRDLWR_TOPLEFT", Damage::Missing},
+                                {"FOOTERBAR_BACKGROUND", Damage::Missing},
+                                {"WATERMARK", Damage::NotPng},
+                                {"DRVITEM_HOVER_CENTER", Damage::NotPng},
+                                {"WATERMARK", Damage::CutShort},
+                                {"HEADERBAR_MEDIUM", Damage::PixelsChanged},
+                                {"TABBEDHEADER_PADDING", Damage::PixelsChanged}};
     for (const auto& c : cases) {
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -250,10 +278,18 @@ TEST(SkinManager, AMissingOrUndecodablePictureFailsTheFirstPanelNamingIt) {
             if (name != c.name) {
                 ASSERT_TRUE(QFile::copy(":/OV_PICTURES/" + name, folder.filePath(name)));
             }
-        if (!c.missing) {
+        if (c.damage != Damage::Missing) {
+            QFile original(QStringLiteral(":/OV_PICTURES/") + c.name);
+            ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+            const QByteArray damaged = Damaged(original.readAll(), c.damage);
+            if (c.damage != Damage::NotPng) { // the damage is past a header that Qt reads
+                QBuffer buffer;
+                buffer.setData(damaged);
+                EXPECT_TRUE(QImageReader(&buffer, "PNG").size().isValid()) << c.name;
+            }
             QFile broken(folder.filePath(c.name));
             ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-            broken.write("\x89PNG\r\n\x1a\n truncated");
+            broken.write(damaged);
         }
         TSkinManager::SetPictureRoot(folder.path() + "/");
         QWidget form;
