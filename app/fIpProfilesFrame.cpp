@@ -106,21 +106,27 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     AddListKey(QKeySequence(Qt::Key_Delete), clickOnRow(&TIpProfileItem::tbDelete));
     layout->addWidget(clProfiles, 1);
 
-    static constexpr TItemState States[] = {iisNormal, iisHot, iisSelected};
-    for (int state : {isNormal, isHot, isSelected}) {
-        FItems[state] = std::make_unique<TIpProfileItem>();
-        FItems[state]->SetState(States[state]);
-    }
     FRightsSource = os::CurrentNetworkChangeRights;
     FNetworkWatch = new TNetworkWatch(this);
     connect(FNetworkWatch, &TNetworkWatch::Changed, clProfiles, [this] { clProfiles->update(); });
-
-    FItems[isSelected]->OnDelete = [this](auto*) { DeleteRow(); };
-    FItems[isSelected]->OnEdit = [this](auto*) {
-        if (FControllerLink)
-            FControllerLink->Get()->EditProfile();
-    };
     Loaded();
+}
+
+TIpProfileItem* TIpProfilesFrame::Item(TComplexListItemState AState) {
+    if (!FItems[AState]) {
+        static constexpr TItemState States[] = {iisNormal, iisHot, iisSelected};
+        auto item = std::make_unique<TIpProfileItem>();
+        item->SetState(States[AState]);
+        if (AState == isSelected) {
+            item->OnDelete = [this](auto*) { DeleteRow(); };
+            item->OnEdit = [this](auto*) {
+                if (FControllerLink)
+                    FControllerLink->Get()->EditProfile();
+            };
+        }
+        FItems[AState] = std::move(item);
+    }
+    return FItems[AState].get();
 }
 
 TIpProfilesFrame::~TIpProfilesFrame() {
@@ -206,7 +212,7 @@ TIpProfile* TIpProfilesFrame::CurrentProfile() const {
 }
 
 QWidget* TIpProfilesFrame::clProfilesGetEditor(TComplexItem* AItem, TComplexListItemState AState) {
-    TIpProfileItem* item = FItems[AState].get();
+    TIpProfileItem* item = Item(AState);
     auto* profile = static_cast<TIpProfile*>(AItem->Data());
     item->SetProfile(profile);
     // A profile whose adapter has gone, or that needs attention, is not switched; its row
@@ -222,14 +228,18 @@ bool TIpProfilesFrame::eventFilter(QObject* AWatched, QEvent* AEvent) {
         const auto* help = static_cast<QHelpEvent*>(AEvent);
         TComplexItem* item = clProfiles->ItemAt(help->pos());
         const auto* profile = item ? static_cast<TIpProfile*>(item->Data()) : nullptr;
-        // Rows are drawn from the row frames at the row's size: the normal one tells the width.
-        const TLabel* name = FItems[isNormal]->lbName;
-        if (profile && name->fontMetrics().horizontalAdvance(profile->Name()) > name->width())
+        if (profile && TooWideForRow(profile->Name()))
             QToolTip::showText(help->globalPos(), profile->Name(), clProfiles);
         else
             QToolTip::hideText();
     });
     return true;
+}
+
+bool TIpProfilesFrame::TooWideForRow(const QString& AName) {
+    // Rows are drawn from the row frames at the row's size: the normal one tells the width.
+    const TLabel* name = Item(isNormal)->lbName;
+    return name->fontMetrics().horizontalAdvance(AName) > name->width();
 }
 
 void TIpProfilesFrame::DeleteRow() {

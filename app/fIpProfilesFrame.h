@@ -48,8 +48,9 @@ public:
         FRightsSource = std::move(AValue);
     }
     bool IsAdmin() const { return FIsAdmin; }
-    // The row frame of a state (the selected one carries the live buttons).
-    TIpProfileItem* Item(TComplexListItemState AState) const { return FItems[AState].get(); }
+    // The row frame of a state (the selected one carries the live buttons), made when first
+    // asked for: a list without rows needs none at start.
+    TIpProfileItem* Item(TComplexListItemState AState);
 
     // The network can change outside the program (another tool, a DHCP lease, NetworkManager);
     // while the page is visible, the rows are repainted whenever it announces a change, so the
@@ -82,6 +83,8 @@ private:
     // The list's name (the page's title) and each row's: the profile's name and address line,
     // described as in force when it is.
     QString clProfilesGetItemText(TComplexItem* AItem, TComplexItemText AText);
+    // Whether AName is cut in a row's name line.
+    bool TooWideForRow(const QString& AName);
     void DeleteRow();
     // Runs AHandler on AKey while the focus is in the list or the selected row.
     void AddListKey(const QKeySequence& AKey, const std::function<void()>& AHandler);
