@@ -19,7 +19,9 @@
 
 #include <QTimer>
 #include <cstdio>
+#include <fontconfig/fontconfig.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -61,6 +63,10 @@ void ReportToConsole(const QString& AText) {
 
 int RunZentrio(int argc, char** argv) {
     TApplication application(argc, argv);
+    // The font configuration is the longest part of the first text the window measures, and
+    // the next steps need no fonts: fontconfig (thread-safe) reads it on a thread of its own
+    // meanwhile, and the window is built once it is done.
+    std::jthread fontConfiguration([] { FcInit(); });
     application.setApplicationName(QStringLiteral("Zentrio"));
     application.setWindowIcon(ZentrioIcon());
     InstallAccessibleFactory();
@@ -109,6 +115,7 @@ int RunZentrio(int argc, char** argv) {
         // 3. and 4. The windows: the main window, then the image module of its rows. What the
         // first window does not show is built on first use: the Preferences page when its tab
         // is chosen, the About dialog when it is opened.
+        fontConfiguration.join();
         main = std::make_unique<TMain>(settings);
         application.SetMainForm(main.get());
         images = std::make_unique<TdmImages>();

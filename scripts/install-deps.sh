@@ -11,6 +11,8 @@ packages=(
   libnl-3-dev libnl-route-3-dev
   # zlib: the checksums of the skin pictures' chunks.
   zlib1g-dev
+  # fontconfig: the font configuration is read on a thread of its own at start.
+  libfontconfig-dev
   iproute2 dnsmasq-base udhcpc
   # The NetworkManager path: GIO's D-Bus client; NetworkManager itself only for the tests,
   # which start it confined to namespaces of their own.
