@@ -2,6 +2,7 @@
 
 #include "uBrenvo.Strings.h"
 #include "uIpProfiles.h"
+#include "uLocalizerNotifier.h"
 #include "uModuleManager.h"
 #include "uProfileSwitch.h"
 
@@ -38,6 +39,9 @@ TIpProfilesFrame::TIpProfilesFrame(QWidget* AParent, const QString& AName)
     lbAdmRightsMissing->setObjectName(QStringLiteral("lbAdmRightsMissing"));
     lbAdmRightsMissing->setWordWrap(true);
     lbAdmRightsMissing->hide();
+    // Composed in code, so the translation of the named components passes it by: it follows a
+    // change of language from the rights last asked for, without asking again.
+    Localizer->OnUpdate = [this](auto*) { ShowRightsMissing(); };
     texts->addWidget(lbAdmRightsTitle);
     texts->addWidget(lbAdmRightsText);
     texts->addWidget(lbAdmRightsMissing);
@@ -160,10 +164,15 @@ void TIpProfilesFrame::CheckAdmin() {
     // A restart is offered only where it can bring the rights; elsewhere the panel says what
     // is missing instead.
     buRestart->setVisible(os::CanRestartElevated());
-    const QString missing = RightsMissingText(FRightsSource());
+    FRights = FRightsSource();
+    ShowRightsMissing();
+    paRights->show();
+}
+
+void TIpProfilesFrame::ShowRightsMissing() {
+    const QString missing = FIsAdmin ? QString() : RightsMissingText(FRights);
     lbAdmRightsMissing->setText(missing);
     lbAdmRightsMissing->setVisible(!missing.isEmpty());
-    paRights->show();
 }
 
 void TIpProfilesFrame::SetProfiles(TIpProfiles* AValue) {

@@ -88,11 +88,14 @@ private:
     void DeleteRow();
     // Runs AHandler on AKey while the focus is in the list or the selected row.
     void AddListKey(const QKeySequence& AKey, const std::function<void()>& AHandler);
+    // The rights panel's text of what is missing, in the current language.
+    void ShowRightsMissing();
 
     bool FIsAdmin = false;
     TIpProfiles* FProfiles = nullptr; // not owned
     IIpProfilesCLink FControllerLink;
     std::array<std::unique_ptr<TIpProfileItem>, 3> FItems;
     std::function<os::NetworkChangeRights()> FRightsSource;
-    TNetworkWatch* FNetworkWatch; // a child
+    os::NetworkChangeRights FRights; // as CheckAdmin last learnt them
+    TNetworkWatch* FNetworkWatch;    // a child
 };

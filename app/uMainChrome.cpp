@@ -136,9 +136,7 @@ void TMainChrome::LayoutHeader() {
 
 void TMainChrome::SelectLanguage(TLLocaleInfo* ALang) {
     FSettings.SetLang(ALang->Path());
-    LocalizerInstance()->LoadLocale(ALang->Path(), true);
-    UseQtTranslation(LocalizerInstance()->LocaleShortName());
-    LocalizerInstance()->LocalizeStrings(&BrenvoStrings());
+    UseLanguage(ALang->Path());
     LayoutHeader();
 }
 

@@ -1,5 +1,8 @@
 #include "uQtTranslation.h"
 
+#include "uBrenvo.Strings.h"
+#include "Localizer.Localizer.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -27,4 +30,12 @@ bool UseQtTranslation(const QString& ALanguage) {
     QCoreApplication::installTranslator(translator.get());
     Installed() = std::move(translator);
     return true;
+}
+
+void UseLanguage(const QString& APath) {
+    TLocalizer* localizer = LocalizerInstance();
+    localizer->LoadLocale(APath, false);
+    UseQtTranslation(localizer->LocaleShortName());
+    localizer->LocalizeStrings(&BrenvoStrings());
+    localizer->Notify();
 }

@@ -31,11 +31,7 @@ void ApplySavedLanguage() {
     if (lang.isEmpty())
         return;
     try {
-        TLocalizer* localizer = LocalizerInstance();
-        localizer->LoadLocale(lang, false);
-        UseQtTranslation(localizer->LocaleShortName());
-        localizer->LocalizeStrings(&BrenvoStrings());
-        localizer->Notify();
+        UseLanguage(lang);
     } catch (...) {
     }
 }

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include "uItemPanel.h"
+#include "uMainChrome.h"
 #include <QTimer>
 
 namespace {
@@ -341,6 +343,29 @@ TEST_F(Page_, DoubleClickSwitchesOnlyWithAdministrativeRights) {
     QTest::mouseDClick(SelectRow(0)->lbName, Qt::LeftButton);
     EXPECT_FALSE(FNetsh.Runs().isEmpty());
     EXPECT_TRUE(boxes.Requests().isEmpty());
+}
+
+// The text of what is missing is composed in code: a change of language reaches it too.
+TEST_F(Page_, ThePanelSaysWhatIsMissingInTheLanguageChosenLater) {
+    SetAdmin(false);
+    Page().SetRightsSource([] {
+        return os::NetworkChangeRights{os::ChangeRoute::None, os::RightsGap::NoPolkit, "no bus"};
+    });
+    Page().CheckAdmin();
+    const QString english = Page().lbAdmRightsMissing->text();
+    const TLLocaleInfoList& languages = LocalizerInstance()->Locals();
+    const auto german = std::find_if(languages.cbegin(), languages.cend(),
+                                     [](const auto& ALang) { return ALang->ShortName() == "DE"; });
+    ASSERT_NE(german, languages.cend()) << "the shipped German file beside the program";
+    Page().SetRightsSource([]() -> os::NetworkChangeRights {
+        ADD_FAILURE() << "a change of language asked for the rights again";
+        return {};
+    });
+    FMain->Chrome->SelectLanguage(german->get()); // as the Language menu does
+    const QString germanText = BrenvoStrings().RightsNoPolkit().arg(QStringLiteral("no bus"));
+    ASSERT_NE(germanText, english);
+    EXPECT_EQ(Page().lbAdmRightsMissing->text(), germanText);
+    EXPECT_TRUE(Page().lbAdmRightsMissing->isVisibleTo(&Page()));
 }
 
 struct MissingCase {
