@@ -3,6 +3,7 @@
 #include "intf_Parvela.h"
 #include "uBrenvoSettings.h"
 #include "uDXMLSerializer.h"
+#include "uIpAddress.h"
 #include "uIpProfiles.StoreImpl.h"
 
 #include <QFile>
@@ -36,19 +37,6 @@ bool IsGuid(const QString& AText) {
     static const QRegularExpression guid(QStringLiteral(
         "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
     return guid.match(AText).hasMatch();
-}
-
-// Four decimal pieces of 0 to 255, nothing else.
-bool IsDottedAddress(const QString& AText) {
-    static const QRegularExpression dotted(
-        QStringLiteral("^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})$"));
-    const QRegularExpressionMatch match = dotted.match(AText);
-    if (!match.hasMatch())
-        return false;
-    for (int i = 1; i <= 4; ++i)
-        if (match.capturedView(i).toInt() > 255)
-            return false;
-    return true;
 }
 
 // A name the list, the tray menu and the command line can show: a visible character, no
@@ -89,7 +77,7 @@ void CheckItem(TProfileSettings& AItem, int ANumber, QSet<QString>& AGuids) {
         {"AlternateDns", AItem.AlternateDns()},
     };
     for (const auto& [name, value] : addresses)
-        if (!value.isEmpty() && !IsDottedAddress(value))
+        if (!value.isEmpty() && !ParseIp(value))
             throw EProfilesFile(QStringLiteral("%1 has no valid %2 (\"%3\").")
                                     .arg(which, QString::fromLatin1(name), value));
     const QString none = QStringLiteral("0.0.0.0");
