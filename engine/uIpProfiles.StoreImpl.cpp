@@ -54,31 +54,13 @@ void TIpStoreImpl::SaveProfiles() {
         WriteProfileItem(*FProfiles->Items(i), *items->Add());
 }
 
-namespace {
-
-// The item's text of each address field, in TIpField order.
-struct TItemField {
-    TIpField Field;
-    const QString& (TProfileSettings::*Get)() const;
-    void (TProfileSettings::*Set)(const QString&);
-};
-constexpr TItemField kItemFields[] = {
-    {TIpField::IpAddress, &TProfileSettings::IpAddress, &TProfileSettings::SetIpAddress},
-    {TIpField::Mask, &TProfileSettings::Mask, &TProfileSettings::SetMask},
-    {TIpField::Gateway, &TProfileSettings::Gateway, &TProfileSettings::SetGateway},
-    {TIpField::Dns, &TProfileSettings::Dns, &TProfileSettings::SetDns},
-    {TIpField::AlternateDns, &TProfileSettings::AlternateDns, &TProfileSettings::SetAlternateDns},
-};
-
-} // namespace
-
 void WriteProfileItem(const TIpProfile& AProfile, TProfileSettings& AItem) {
     AItem.SetGuid(AProfile.Guid());
     AItem.SetName(AProfile.Name());
     // The adapter it was last bound to, also while it has none.
     AItem.SetAdapterGUID(AProfile.AdapterGUID());
     // Text that was no address goes back as it came, until the user sets the field.
-    for (const TItemField& field : kItemFields)
+    for (const TProfileItemField& field : ProfileItemFields)
         (AItem.*field.Set)(
             AProfile.UnreadableText(field.Field).value_or(IpToStr(AProfile.Address(field.Field))));
     AItem.SetAutoDns(AProfile.AutoDns());
@@ -90,7 +72,7 @@ std::unique_ptr<TIpProfileImpl> ReadProfileItem(const TProfileSettings& AItem) {
     profile->SetGuid(AItem.Guid());
     profile->SetName(AItem.Name());
     profile->SetAdapterGUID(AItem.AdapterGUID());
-    for (const TItemField& field : kItemFields) {
+    for (const TProfileItemField& field : ProfileItemFields) {
         const QString& text = (AItem.*field.Get)();
         // A document written before the second server existed has no text for it: none.
         if (field.Field == TIpField::AlternateDns && text.isEmpty())

@@ -5,6 +5,23 @@
 #include "uIpProfiles.Impl.h"
 #include "uIpProfiles.h"
 
+// The item's text of each address field, in TIpField order, with its element name.
+struct TProfileItemField {
+    TIpField Field;
+    const char* Name;
+    const QString& (TProfileSettings::*Get)() const;
+    void (TProfileSettings::*Set)(const QString&);
+};
+inline constexpr TProfileItemField ProfileItemFields[] = {
+    {TIpField::IpAddress, "IpAddress", &TProfileSettings::IpAddress,
+     &TProfileSettings::SetIpAddress},
+    {TIpField::Mask, "Mask", &TProfileSettings::Mask, &TProfileSettings::SetMask},
+    {TIpField::Gateway, "Gateway", &TProfileSettings::Gateway, &TProfileSettings::SetGateway},
+    {TIpField::Dns, "Dns", &TProfileSettings::Dns, &TProfileSettings::SetDns},
+    {TIpField::AlternateDns, "AlternateDns", &TProfileSettings::AlternateDns,
+     &TProfileSettings::SetAlternateDns},
+};
+
 // One profile to and from its item of the document; the adapter binding is the caller's (the
 // item's AdapterGUID is copied as it is).
 void WriteProfileItem(const TIpProfile& AProfile, TProfileSettings& AItem);

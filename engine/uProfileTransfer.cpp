@@ -71,23 +71,14 @@ void CheckItem(TProfileSettings& AItem, int ANumber, QSet<QString>& AGuids) {
     if (!AItem.AdapterGUID().isEmpty() && !IsGuid(AItem.AdapterGUID()))
         throw EProfilesFile(QStringLiteral("%1 has no valid adapter GUID (\"%2\").")
                                 .arg(which, AItem.AdapterGUID()));
-    const std::pair<const char*, QString> addresses[] = {
-        {"IpAddress", AItem.IpAddress()},       {"Mask", AItem.Mask()},
-        {"Gateway", AItem.Gateway()},           {"Dns", AItem.Dns()},
-        {"AlternateDns", AItem.AlternateDns()},
-    };
-    for (const auto& [name, value] : addresses)
-        if (!value.isEmpty() && !ParseIp(value))
+    for (const TProfileItemField& field : ProfileItemFields) {
+        const QString value = (AItem.*field.Get)();
+        if (value.isEmpty())
+            (AItem.*field.Set)(QStringLiteral("0.0.0.0"));
+        else if (!ParseIp(value))
             throw EProfilesFile(QStringLiteral("%1 has no valid %2 (\"%3\").")
-                                    .arg(which, QString::fromLatin1(name), value));
-    const QString none = QStringLiteral("0.0.0.0");
-    for (auto [get, set] :
-         {std::pair{&TProfileSettings::IpAddress, &TProfileSettings::SetIpAddress},
-          std::pair{&TProfileSettings::Mask, &TProfileSettings::SetMask},
-          std::pair{&TProfileSettings::Gateway, &TProfileSettings::SetGateway},
-          std::pair{&TProfileSettings::Dns, &TProfileSettings::SetDns}})
-        if ((AItem.*get)().isEmpty())
-            (AItem.*set)(none);
+                                    .arg(which, QLatin1String(field.Name), value));
+    }
 }
 
 } // namespace
