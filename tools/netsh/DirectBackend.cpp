@@ -14,10 +14,6 @@ namespace netsh {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // The DNS servers in force for the interface when DNS comes from DHCP.
 std::vector<std::string> DhcpServers(const os::NetshState& state) {
     return state.dhcp && state.leaseBound ? state.dhcpDns : std::vector<std::string>{};

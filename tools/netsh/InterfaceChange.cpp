@@ -12,10 +12,6 @@ namespace netsh {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 std::string ReadResolv() {
     const std::string path = ResolvConfPath();
     std::string text;

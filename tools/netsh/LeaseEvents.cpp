@@ -16,10 +16,6 @@ namespace netsh {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 std::string Value(const std::map<std::string, std::string>& env, const char* key) {
     const auto found = env.find(key);
     return found == env.end() ? std::string() : found->second;

@@ -23,10 +23,6 @@ namespace netsh {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // Owners of libnl's reference-counted objects.
 struct Release {
     void operator()(nl_addr* object) const { nl_addr_put(object); }

@@ -14,10 +14,6 @@ namespace netsh {
 
 namespace {
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 // Keeps what NetworkManager was seen to do with the interface, for when it does not answer.
 void Remember(const std::string& folder, const std::string& name, NmRole role) {
     if (role == NmRole::NotRunning || role == NmRole::NoAnswer)

@@ -1,5 +1,6 @@
 #include "NetshCommand.h"
 
+#include "NetshSystem.h"
 #include "uIpv4.h"
 
 #include <cctype>
@@ -22,10 +23,6 @@ const char* const kSyntax = "The syntax supplied for this command is not valid: 
 
 ParseResult Refuse(std::string reason) {
     return {std::nullopt, std::move(reason)};
-}
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
 }
 
 bool IsHostUsable(std::uint32_t address) {

@@ -114,9 +114,9 @@ bool IsLoopback(const std::string& name) {
 
 void CheckInterface(const std::string& name) {
     if (!InterfaceExists(name))
-        throw Failure{"The interface \"" + name + "\" does not exist."};
+        throw Failure{"The interface " + Quoted(name) + " does not exist."};
     if (IsLoopback(name))
-        throw Failure{"The interface \"" + name + "\" is a loopback interface."};
+        throw Failure{"The interface " + Quoted(name) + " is a loopback interface."};
 }
 
 namespace {

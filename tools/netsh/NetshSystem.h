@@ -12,6 +12,11 @@ struct Failure {
     std::string message;
 };
 
+// A name (an interface's, a file's) as the tool's messages show it.
+inline std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
 // The first existing file among the candidates, or empty.
 std::string FindProgram(const std::vector<std::string>& candidates);
 // The DHCP client and the arguments that come before its own (busybox needs its applet name).

@@ -41,10 +41,6 @@ constexpr int kAuthorizedCallTimeoutMs = 60000;
 constexpr gint32 kMultiConnectManualMultiple = 2;
 constexpr gint32 kMultiConnectMultiple = 3;
 
-std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
 std::string Seconds(int ms) {
     if (ms % 1000 == 0)
         return std::to_string(ms / 1000) + (ms == 1000 ? " second" : " seconds");

@@ -139,7 +139,7 @@ SwitchLock::SwitchLock(const std::string& stateFolder, const std::string& interf
     const int fd = OpenLockFile(stateFolder, file);
     fd_ = Locked(fd, [&] {
         LockWithin(fd, PrivateFolder(stateFolder) + "/" + file, timeoutMs,
-                   "Another switch of the interface \"" + interfaceName + "\"");
+                   "Another switch of the interface " + Quoted(interfaceName));
     });
 }
 

@@ -112,8 +112,8 @@ void WriteSwitchRecord(const std::string& stateFolder, const std::string& interf
     if (fd >= 0)
         ::close(fd);
     if (error)
-        throw Failure{"Cannot record the switch of \"" + interfaceName + "\" in " + folder + ": " +
-                      std::strerror(error) + "."};
+        throw Failure{"Cannot record the switch of " + Quoted(interfaceName) + " in " + folder +
+                      ": " + std::strerror(error) + "."};
 }
 
 void RemoveSwitchRecord(const std::string& stateFolder, const std::string& interfaceName) {
