@@ -181,13 +181,13 @@ std::string JoinStaticDnsServers(const std::vector<std::string>& servers) {
     return text;
 }
 
-bool DhcpClientAlive(int pid, const std::string& interfaceName) {
+std::vector<std::string> ProcessArguments(int pid) {
+    std::vector<std::string> args;
     if (pid <= 0)
-        return false;
+        return args;
     // A process that has ended (a zombie included) has no arguments left to read.
     std::ifstream cmdline("/proc/" + std::to_string(pid) + "/cmdline");
     std::string text((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\0', start);
@@ -196,6 +196,11 @@ bool DhcpClientAlive(int pid, const std::string& interfaceName) {
             break;
         start = end + 1;
     }
+    return args;
+}
+
+bool DhcpClientAlive(int pid, const std::string& interfaceName) {
+    const std::vector<std::string> args = ProcessArguments(pid);
     bool isClient = false, forInterface = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

@@ -41,6 +41,8 @@ void ParseNetshState(const std::string& text, NetshState& state);
 // a link at its place, and checks that it belongs to this user and that no one else may write
 // to it. The descriptor, or minus the system's error (-EPERM for a folder that fails the check).
 int OpenNetshStateFolder(const std::string& folder, bool create);
+// The process's arguments as /proc shows them; none once it has ended (or for no process).
+std::vector<std::string> ProcessArguments(int pid);
 // Whether the process is the udhcpc started for the interface: one /proc read, no process is
 // started. The id alone proves nothing, as ids are reused.
 bool DhcpClientAlive(int pid, const std::string& interfaceName);

@@ -13,28 +13,12 @@
 #include <dirent.h>
 #include <linux/if_addr.h>
 #include <linux/rtnetlink.h>
-#include <fstream>
-#include <iterator>
 #include <net/if.h>
 #include <sys/stat.h>
 
 namespace netsh {
 
 namespace {
-
-std::vector<std::string> Arguments(const std::string& pid) {
-    std::ifstream in("/proc/" + pid + "/cmdline");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> args;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\0', start);
-        args.push_back(text.substr(start, end - start));
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return args;
-}
 
 bool Has(const std::vector<std::string>& args, const char* option, const std::string& value) {
     for (std::size_t i = 0; i + 1 < args.size(); ++i)
@@ -89,12 +73,13 @@ std::vector<int> OwnDhcpClients(const std::string& stateFolder, const std::strin
     if (!proc)
         return clients;
     while (const dirent* entry = ::readdir(proc)) {
-        const std::string pid = entry->d_name;
-        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+        const std::string name = entry->d_name;
+        if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos)
             continue;
-        const std::vector<std::string> args = Arguments(pid);
-        if (Has(args, "-p", pidFile) && os::DhcpClientAlive(std::stoi(pid), interfaceName))
-            clients.push_back(std::stoi(pid));
+        const int pid = std::stoi(name);
+        if (Has(os::ProcessArguments(pid), "-p", pidFile) &&
+            os::DhcpClientAlive(pid, interfaceName))
+            clients.push_back(pid);
     }
     ::closedir(proc);
     return clients;
