@@ -153,12 +153,7 @@ public:
         const std::vector<std::string> servers =
             os::StaticDnsServers(ReadState(folder_, name).staticDns);
         const std::string second = FormatAddress(command.address);
-        if (servers.empty())
-            throw Failure{"The interface " + Quoted(name) +
-                          " has no static DNS server to add a second one to."};
-        if (servers[0] == second)
-            throw Failure{second + " is already the first DNS server of the interface " +
-                          Quoted(name) + "."};
+        CheckSecondDns(name, servers, second);
         SetDns(name, {servers[0], second});
     }
 

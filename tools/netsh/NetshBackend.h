@@ -3,9 +3,11 @@
 // direct path changes the kernel's configuration itself (rtnetlink), runs the DHCP client and
 // edits resolv.conf; an interface another manager owns gets a path of its own.
 #include "NetshCommand.h"
+#include "NetshSystem.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace netsh {
 
@@ -24,6 +26,18 @@ public:
 
 // The direct path, keeping its state in the folder.
 std::unique_ptr<Backend> MakeDirectBackend(const std::string& stateFolder);
+
+// Throws Failure unless a second static DNS server may follow the interface's servers: there
+// is a first one, and the second differs from it.
+inline void CheckSecondDns(const std::string& interfaceName,
+                           const std::vector<std::string>& servers, const std::string& second) {
+    if (servers.empty())
+        throw Failure{"The interface " + Quoted(interfaceName) +
+                      " has no static DNS server to add a second one to."};
+    if (servers[0] == second)
+        throw Failure{second + " is already the first DNS server of the interface " +
+                      Quoted(interfaceName) + "."};
+}
 
 // Hands the command to the backend's operation for it.
 inline void Dispatch(Backend& backend, const Command& command) {

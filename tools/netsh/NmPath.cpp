@@ -439,14 +439,7 @@ void NmBackend::Change(const Command& command) {
                       " may be active on other devices too; it was left as it is."};
     if (command.operation == Operation::DnsAddSecond) {
         const Variant ipv4 = os::nm::SettingIn(before.settings.get(), "ipv4");
-        const std::vector<std::string> servers = StaticDnsOf(ipv4.get());
-        if (servers.empty())
-            throw Failure{"The interface " + Quoted(name) +
-                          " has no static DNS server to add a second one to."};
-        if (servers[0] == FormatAddress(command.address))
-            throw Failure{FormatAddress(command.address) +
-                          " is already the first DNS server of the interface " + Quoted(name) +
-                          "."};
+        CheckSecondDns(name, StaticDnsOf(ipv4.get()), FormatAddress(command.address));
     }
     const bool address = command.operation == Operation::AddressStatic ||
                          command.operation == Operation::AddressDhcp;
