@@ -4,6 +4,7 @@
 #include "uForms.h"
 #include "uMessageBox.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTimer>
 
@@ -76,10 +77,7 @@ void ShowException(std::exception_ptr AError) {
     if (gOpenMessages.contains(message))
         return;
     gOpenMessages.append(message);
-    struct TClose {
-        QString Message;
-        ~TClose() { gOpenMessages.removeOne(Message); }
-    } close{message};
+    const auto closed = qScopeGuard([&message] { gOpenMessages.removeOne(message); });
     MessageDlg(message, TMsgDlgType::Error, QMessageBox::Ok);
 }
 
