@@ -322,9 +322,9 @@ void TIPEdit::Paste() {
     // current field's range replaces that field; anything else changes nothing, so no number
     // ever lands in a field it was not meant for.
     if (const auto address = FirstDottedAddress(text)) {
-        const quint32 packed = IpToNumber(*address);
+        const std::array<int, FieldCount> octets{address->A, address->B, address->C, address->D};
         for (int i = 0; i < FieldCount; ++i)
-            SetFieldValue(i, int((packed >> (8 * (3 - i))) & 0xFF));
+            SetFieldValue(i, octets[i]);
         FCurrent = FieldCount - 1;
     } else if (const int value = text.toInt();
                !text.isEmpty() && text.size() <= MaxDigits &&
