@@ -7,13 +7,6 @@ namespace {
 // Lists with a children-changed notification waiting for the event loop.
 QList<QPointer<TCustomComplexList>> gRowsPending;
 
-void Send(TCustomComplexList* AList, QAccessible::Event AType, int AChild = -1) {
-    QAccessibleEvent event(AList, AType);
-    if (AChild >= 0)
-        event.setChild(AChild);
-    QAccessible::updateAccessibility(&event);
-}
-
 } // namespace
 
 // ---- TComplexListAccessible ----
@@ -191,7 +184,7 @@ void ComplexListRowsChanged(TCustomComplexList* AList) {
             gRowsPending.removeAll(AList);
             gRowsPending.removeAll(nullptr);
             if (QAccessible::isActive())
-                Send(AList, QAccessible::ObjectReorder);
+                SendAccessibleEvent(AList, QAccessible::ObjectReorder);
         },
         Qt::QueuedConnection);
 }
@@ -201,14 +194,14 @@ void ComplexListSelectionChanged(TCustomComplexList* AList, int AOld, int ANew) 
         return;
     for (int index : {AOld, ANew})
         if (index >= 0)
-            Send(AList, QAccessible::Selection, index);
+            SendAccessibleEvent(AList, QAccessible::Selection, index);
     if (ANew >= 0 && AList->hasFocus())
-        Send(AList, QAccessible::Focus, ANew);
+        SendAccessibleEvent(AList, QAccessible::Focus, ANew);
 }
 
 void ComplexListFocusRow(TCustomComplexList* AList) {
     if (QAccessible::isActive() && AList->ItemIndex() >= 0)
-        Send(AList, QAccessible::Focus, AList->ItemIndex());
+        SendAccessibleEvent(AList, QAccessible::Focus, AList->ItemIndex());
 }
 
 void ComplexListEditorPlaced(TCustomComplexList* AList, QWidget* AEditor) {
@@ -218,5 +211,5 @@ void ComplexListEditorPlaced(TCustomComplexList* AList, QWidget* AEditor) {
     if (editor && !dynamic_cast<TComplexEditorAccessible*>(editor))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(editor));
     if (AList->ItemIndex() >= 0)
-        Send(AList, QAccessible::ObjectReorder, AList->ItemIndex());
+        SendAccessibleEvent(AList, QAccessible::ObjectReorder, AList->ItemIndex());
 }

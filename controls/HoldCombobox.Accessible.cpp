@@ -182,7 +182,5 @@ void HoldComboboxExpandedChanged(THoldCombobox* ABox) {
 void ComboPopupHotRowChanged(TComboPopup* APopup) {
     if (!QAccessible::isActive() || !APopup->isVisible() || APopup->HotRow() < 0)
         return;
-    QAccessibleEvent event(APopup, QAccessible::Focus);
-    event.setChild(APopup->HotRow());
-    QAccessible::updateAccessibility(&event);
+    SendAccessibleEvent(APopup, QAccessible::Focus, APopup->HotRow());
 }

@@ -142,10 +142,8 @@ QStringList THtmlLinkAccessible::keyBindingsForAction(const QString& AActionName
 void HtmlLabelTextChanged(THtmlLabel* ALabel) {
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent named(ALabel, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    QAccessibleEvent children(ALabel, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&children);
+    SendAccessibleEvent(ALabel, QAccessible::NameChanged);
+    SendAccessibleEvent(ALabel, QAccessible::ObjectReorder);
 }
 
 void HtmlLabelFocusLink(THtmlLabel* ALabel) {

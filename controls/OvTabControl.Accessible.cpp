@@ -1,15 +1,7 @@
 #include "OvTabControl.Accessible.h"
 
 #include "OvTabControl.h"
-
-namespace {
-
-void Send(QObject* AObject, QAccessible::Event AType) {
-    QAccessibleEvent event(AObject, AType);
-    QAccessible::updateAccessibility(&event);
-}
-
-} // namespace
+#include "uAccessiblePart.h"
 
 // ---- TOvTabControlAccessible ----
 
@@ -79,14 +71,14 @@ void TabControlTabActivated(TOvTabControl* AControl, TOvTab* ATab) {
     if (!QAccessible::isActive())
         return;
     for (TOvTab* tab : AControl->SortedTabs())
-        Send(tab, QAccessible::Selection);
+        SendAccessibleEvent(tab, QAccessible::Selection);
     if (AControl->hasFocus())
-        Send(ATab, QAccessible::Focus);
+        SendAccessibleEvent(ATab, QAccessible::Focus);
 }
 
 void TabControlFocusTab(TOvTabControl* AControl) {
     if (!QAccessible::isActive())
         return;
     if (TOvTab* tab = AControl->ActiveTab())
-        Send(tab, QAccessible::Focus);
+        SendAccessibleEvent(tab, QAccessible::Focus);
 }

@@ -33,6 +33,13 @@ TAccessibleParts::Part(int AIndex, const std::function<TAccessiblePart*(int AInd
     return QAccessible::accessibleInterface(FIds[AIndex]);
 }
 
+void SendAccessibleEvent(QObject* AObject, QAccessible::Event AType, int AChild) {
+    QAccessibleEvent event(AObject, AType);
+    if (AChild >= 0)
+        event.setChild(AChild);
+    QAccessible::updateAccessibility(&event);
+}
+
 int TAccessibleParts::IndexOf(const QAccessibleInterface* AChild, const QWidget* AControl) {
     const auto* part = dynamic_cast<const TAccessiblePart*>(AChild);
     return part && part->Control() == AControl && part->isValid() ? part->Index() : -1;

@@ -56,3 +56,6 @@ public:
 private:
     mutable std::vector<QAccessible::Id> FIds;
 };
+
+// Tells assistive technology of AType on AObject, or on its child AChild when one is given.
+void SendAccessibleEvent(QObject* AObject, QAccessible::Event AType, int AChild = -1);
